@@ -1,0 +1,150 @@
+#pragma once
+
+#include <typeinfo>
+
+#include "vora/core/CException.h"
+#include "vora/core/IBase.h"
+#include "vora/text/String.h"
+
+// The error classes of the library. Each keeps the title of its base unless it names its own; an
+// empty text below is one of length 0, the null string included.
+namespace vora {
+
+/// The base of every error; a null title is "Error", a null message "Unspecified error".
+class CError : public CException {
+public:
+    CError(const String& message, const String& title);
+};
+
+/// The base of the errors about a URI. Built from a message only, every "%URI%" reads
+/// "<uri unknown>"; a null message is "Unspecified error".
+class CURIError : public CError {
+public:
+    explicit CURIError(const String& message);
+};
+
+/// A failed file operation; title "FileError".
+class CFileError : public CURIError {
+public:
+    explicit CFileError(const String& message);
+};
+
+/// The base of the stream errors; title "Error".
+class CStreamError : public CURIError {
+public:
+    explicit CStreamError(const String& message);
+};
+
+/// "The stream has been closed."
+class CStreamClosedError : public CStreamError {
+public:
+    CStreamClosedError();
+};
+
+/// "Unexpected end of data stream."
+class CEndOfStreamError : public CStreamError {
+public:
+    CEndOfStreamError();
+};
+
+/// The base of the errors about an object, with a text that names the object: "object: " and its
+/// text form, or "object class: " and a type name, or a default.
+class CObjectError : public CError {
+public:
+    /// A missing type is taken from the object; a null template gives the description alone, else
+    /// every "%OBJECTDESC%" of the template is replaced by it. Title "Object error".
+    CObjectError(const IBase* object, const std::type_info* type, const String& messageTemplate);
+
+    String getObjectDescription() const { return objectDescription_; }
+    /// Sets the object description and returns it.
+    String describeObject(const String& defaultText, const IBase* object, const std::type_info* type);
+
+private:
+    String objectDescription_;
+};
+
+/// "Error casting a '<class of the object>' object to '<target>'.", title "Cast error".
+class CCastError : public CObjectError {
+public:
+    CCastError(const IBase* object, const std::type_info& target);
+};
+
+/// An invalid argument of a method; empty names read "unspecified method" and "unspecified argument".
+class CInvalidArgError : public CObjectError {
+public:
+    CInvalidArgError(const String& argument, const String& method, const IBase* object,
+                     const std::type_info* type);
+
+    String getMethod() const { return method_; }
+    String getArgument() const { return argument_; }
+
+private:
+    String method_;
+    String argument_;
+};
+
+/// "Method not implemented (<object>): <method>."
+class CMethodNotImplementedError : public CObjectError {
+public:
+    CMethodNotImplementedError(const String& method, const IBase* object, const std::type_info* type);
+
+    String getMethod() const { return method_; }
+
+private:
+    String method_;
+};
+
+/// "The object is in an invalid state (<object>): <reason>."
+class CInvalidObjectStateError : public CObjectError {
+public:
+    CInvalidObjectStateError(const String& reason, const IBase* object, const std::type_info* type);
+
+    String getReason() const { return reason_; }
+
+private:
+    String reason_;
+};
+
+/// An enumeration was asked for an element past its end.
+class CEndOfEnumError : public CInvalidObjectStateError {
+public:
+    CEndOfEnumError(const IBase* object, const std::type_info* type);
+};
+
+/// "Invalid volume id: <id>".
+class CInvalidVolumeIDError : public CError {
+public:
+    explicit CInvalidVolumeIDError(const String& id);
+};
+
+/// Title "Parse error".
+class CParseError : public CError {
+public:
+    explicit CParseError(const String& message);
+};
+
+/// Title "JSONParser Error".
+class CJsonParserError : public CError {
+public:
+    explicit CJsonParserError(const String& message);
+};
+
+/// "The object <text> is read-only and cannot be changed."
+class CReadOnlyError : public CError {
+public:
+    explicit CReadOnlyError(const String& objectText);
+};
+
+/// A null message is "No such object."
+class CNoSuchObjectError : public CError {
+public:
+    explicit CNoSuchObjectError(const String& message);
+};
+
+/// Title "OutOfMemory"; derives from CException directly.
+class COutOfmemoryException : public CException {
+public:
+    explicit COutOfmemoryException(const String& message);
+};
+
+}  // namespace vora
