@@ -22,8 +22,17 @@ namespace vora {
 /// The Base64 alphabet of RFC 4648, from which decoding looks characters up.
 extern const std::string base64Alphabet;
 
+/// Holds the Unicode tables without ever destroying them: they are built at load and cleared at
+/// unload by the start-up code, and a destructor of their own would run at an order of its own.
+union UnicodeTablesStorage {
+    UnicodeCharacterTables tables;
+    constexpr UnicodeTablesStorage() : tables() {}
+    ~UnicodeTablesStorage() {}
+};
+extern constinit UnicodeTablesStorage unicodeTablesStorage;
+
 /// The Unicode 4.0 categories and simple case mappings, read without locks by every thread.
-extern UnicodeCharacterTables unicodeCharacterTables;
+inline const UnicodeCharacterTables& unicodeTables() noexcept { return unicodeTablesStorage.tables; }
 
 namespace win32 {
 /// The class name of every hidden message window of the process.

@@ -18,8 +18,8 @@ struct GlobalMutexFirst {
 
 struct UnicodeTablesBuilt {
     // A failed build leaves empty tables, which map every code point to itself.
-    UnicodeTablesBuilt() { unicodeCharacterTables.buildFromPackedData(); }
-    ~UnicodeTablesBuilt() { unicodeCharacterTables.clear(); }
+    UnicodeTablesBuilt() { unicodeTablesStorage.tables.buildFromPackedData(); }
+    ~UnicodeTablesBuilt() { unicodeTablesStorage.tables.clear(); }
 };
 
 __attribute__((init_priority(VORA_INIT_PRIORITY_GLOBAL_MUTEX))) const GlobalMutexFirst globalMutexFirst;
@@ -34,7 +34,7 @@ __attribute__((init_priority(VORA_INIT_PRIORITY_WINDOW_CLASS_NAME))) const Strin
     L"vora.win32.CMessageWindow.WindowClass");
 }  // namespace win32
 
-constinit UnicodeCharacterTables unicodeCharacterTables;
+constinit UnicodeTablesStorage unicodeTablesStorage;
 
 namespace {
 __attribute__((init_priority(VORA_INIT_PRIORITY_UNICODE_TABLES))) const UnicodeTablesBuilt unicodeTablesBuilt;

@@ -13,7 +13,7 @@
 namespace vora {
 
 /// The simple lower-case folding of the IgnoreCase operations.
-inline CodePoint fold(CodePoint c) { return unicodeCharacterTables.toLower(c); }
+inline CodePoint fold(CodePoint c) { return unicodeTables().toLower(c); }
 
 /// Whether two code points match, folded when the comparison ignores case.
 inline bool sameCodePoint(CodePoint a, CodePoint b, bool caseSensitive) {
