@@ -27,12 +27,6 @@ T* queryInterface(IBase* object, bool followRedirect = true) {
     }
 }
 
-/// The same for objects that are only read.
-template <class T>
-const T* queryInterface(const IBase* object, bool followRedirect = true) {
-    return queryInterface<T>(const_cast<IBase*>(object), followRedirect);
-}
-
 /// The object itself (or its redirect's); throws CCastError when the hook refuses or the redirect
 /// yields nothing. Null gives null.
 IBase* queryInterfaceOrThrow(IBase* object);

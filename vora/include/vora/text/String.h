@@ -31,6 +31,9 @@ public:
     String(const P<IString>& string);
     String(P<IString>&& string);
     String(const IString* string);
+    template <class T>
+        requires(std::convertible_to<T*, IString*> && !std::same_as<T, IString>)
+    String(const P<T>& string) : String(P<IString>(string)) {}
 
     /// A borrowed code-page literal.
     template <std::size_t N>

@@ -1,0 +1,70 @@
+#include "support/textSupport.h"
+
+#include <cstring>
+#include <vector>
+
+#include "vora/text/CCharCursor.h"
+#include "vora/text/CharEncodings.h"
+#include "vora/text/StringClasses.h"
+
+namespace vora::test {
+
+const char* encodingName(std::uint32_t id) {
+    switch (id) {
+        case codePageEncodingId:
+            return "code page";
+        case utf8EncodingId:
+            return "UTF-8";
+        case utf16EncodingId:
+            return "UTF-16";
+        case utf32EncodingId:
+            return "UTF-32";
+        case latin1EncodingId:
+            return "Latin-1";
+    }
+    return "unknown encoding";
+}
+
+String utf8(const char* utf8Text) {
+    return newObject<CUTF8String>(utf8Text, -1, -1, CString::copyStorage);
+}
+
+String inEncoding(std::uint32_t id, const char* utf8Text) {
+    const String source = utf8(utf8Text);
+    switch (id) {
+        case codePageEncodingId:
+            return newCPString(source.get());
+        case utf8EncodingId:
+            return source;
+        case utf16EncodingId:
+            return newWCharString(source.get());
+        case utf32EncodingId:
+            return newObject<CString>(source.get(), CUTF32CharEncoding::get().get());
+        case latin1EncodingId:
+            return newLatin1String(source.get());
+    }
+    return String(nullStringTag);
+}
+
+std::string toUtf8(const IString* string) {
+    std::string out;
+    CCharCursor cursor(*string);
+    while (cursor.next()) {
+        unsigned char bytes[4];
+        const int length = utf8EncodeChar(cursor.current(), bytes, 4, 0);
+        out.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
+    }
+    return out;
+}
+
+std::string toUtf8(const String& string) { return toUtf8(string.get()); }
+
+}  // namespace vora::test
+
+namespace vora {
+
+void PrintTo(const String& string, std::ostream* out) {
+    *out << '"' << test::toUtf8(string) << '"' << (string->isNull() ? " (null)" : "");
+}
+
+}  // namespace vora

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "vora/text/ICharEncoding.h"
+#include "vora/text/String.h"
+#include "vora/text/StringPosition.h"
+
+// Helpers for tests that build and read strings in every storage encoding.
+namespace vora::test {
+
+/// The five storage encodings, for tables that run a case in each.
+inline constexpr std::array<std::uint32_t, 5> allEncodings = {codePageEncodingId, utf8EncodingId, utf16EncodingId,
+                                                              utf32EncodingId, latin1EncodingId};
+
+/// The name of an encoding id, for test messages.
+const char* encodingName(std::uint32_t id);
+
+/// A new string holding the UTF-8 text in the given encoding. Code points the encoding cannot hold
+/// are the caller's business: the code page under test holds Latin-1 at most.
+String inEncoding(std::uint32_t id, const char* utf8);
+
+/// A new UTF-8 string of the text.
+String utf8(const char* utf8Text);
+
+/// The code points of a string as UTF-8, for comparing and printing.
+std::string toUtf8(const String& string);
+std::string toUtf8(const IString* string);
+
+}  // namespace vora::test
+
+namespace vora {
+
+inline std::ostream& operator<<(std::ostream& out, StringPosition position) {
+    return out << '{' << position.charIndex << ", " << position.byteOffset << '}';
+}
+
+/// GoogleTest prints Strings as their text.
+void PrintTo(const String& string, std::ostream* out);
+
+}  // namespace vora

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <vector>
+
+#include "vora/core/CObject.h"
+#include "vora/core/P.h"
+#include "vora/values/TSimpleArray.h"
+
+namespace vora {
+
+/// The base of every listener list; nothing of its own.
+class CFrailArrayTemplateBase : public CObject {};
+
+/// A listener list whose entries may or may not own a reference to their listener. The same
+/// listener may be added twice; each entry counts on its own. No lock: the owner guards the list.
+template <class T>
+class TFrailArray : public CFrailArrayTemplateBase {
+public:
+    TFrailArray() : entries_(newObject<TCleaningSimpleArray<PFrail<IBase>>>(TSimpleArray<PFrail<IBase>>::defaultGrowBy)) {}
+
+    /// An owned entry takes a reference to the listener, a frail one does not.
+    void add(const PFrail<T>& entry) { entries_->array().add(PFrail<IBase>(entry.get(), entry.isOwned())); }
+    void add(T* listener, bool owned) { entries_->array().add(PFrail<IBase>(listener, owned)); }
+    /// Removes the first entry for the listener, releasing it when owned; false when there is none.
+    bool remove(T* listener) { return entries_->array().remove(static_cast<IBase*>(listener)); }
+
+    int count() const noexcept { return entries_->array().count(); }
+    T* at(int index) const { return dynamic_cast<T*>(entries_->array()[index].get()); }
+
+    /// Calls f for every listener of the list as it stood when the walk began, skipping any that
+    /// was removed meanwhile. A listener may add or remove listeners, itself included, from inside
+    /// f; the list never changes under the walk.
+    template <class F>
+    void forEach(F&& f) const {
+        std::vector<IBase*> snapshot;
+        snapshot.reserve(static_cast<std::size_t>(count()));
+        for (int k = 0; k < count(); ++k) snapshot.push_back(entries_->array()[k].get());
+        for (IBase* listener : snapshot) {
+            const int index = entries_->array().indexOf(listener);
+            if (index < 0) continue;
+            // An owned listener stays alive through its call even if it removes itself.
+            const P<IBase> keepAlive = entries_->array()[index].isOwned() ? P<IBase>(listener) : P<IBase>();
+            if (T* typed = dynamic_cast<T*>(listener)) f(typed);
+        }
+    }
+
+private:
+    P<TCleaningSimpleArray<PFrail<IBase>>> entries_;
+};
+
+}  // namespace vora
