@@ -4,34 +4,28 @@
 #include <string>
 #include <vector>
 
-#include "support/EncodedStrings.h"
+#include "support/textSupport.h"
+#include "vora/text/CStringSlice.h"
 #include "vora/text/String.h"
+#include "vora/text/StringClasses.h"
 
 namespace vora {
 namespace {
 
-using test::allStorages;
-using test::makeString;
-using test::nameOf;
-using test::Storage;
-using test::textOf;
+using test::allEncodings;
+using test::encodingName;
+using test::inEncoding;
+using test::toUtf8;
 
-std::u32string u32(const char* ascii) { return std::u32string(ascii, ascii + std::strlen(ascii)); }
-/// The code points of UTF-8 text.
-std::u32string fromUTF8(const char* text) {
-    const CUTF8String string(text, -1, -1, CString::borrowStorage);
-    std::u32string codePoints;
-    CCharCursor cursor(string);
-    while (cursor.next()) codePoints += static_cast<char32_t>(cursor.current());
-    return codePoints;
+std::wstring wide(const char* ascii) {
+    return std::wstring(ascii, ascii + std::strlen(ascii));
 }
-std::wstring wide(const char* ascii) { return std::wstring(ascii, ascii + std::strlen(ascii)); }
 
 /// What every edit that changes text promises: a new terminated string whose count matches it.
 void expectWellFormed(const IString& result, const std::string& where) {
     EXPECT_TRUE(result.isNullTerminated()) << where;
-    EXPECT_TRUE(test::hasTerminator(result)) << where;
-    EXPECT_EQ(result.getLength(), test::decodedLength(result)) << where;
+    EXPECT_TRUE(test::hasTerminator(&result)) << where;
+    EXPECT_EQ(result.getLength(), test::decodedLength(&result)) << where;
 }
 
 // Matches never overlap and are taken from left to right; the inserted text is not searched
@@ -44,24 +38,19 @@ TEST(StringReplace, ReplacesEveryOccurrenceInEveryEncodingAndKind) {
         bool ignoreCase;
         const char* result;  // null: the receiver itself
     } cases[] = {
-        {"a,b,,c", ",", ";", false, "a;b;;c"},
-        {"a,b,,c", ",", "", false, "abc"},
-        {"aaa", "aa", "b", false, "ba"},
-        {"aba", "a", "aa", false, "aabaa"},
-        {"abc", "x", "y", false, nullptr},
-        {"abc", "", "x", false, nullptr},
-        {"", "a", "b", false, nullptr},
-        {"aBcab", "AB", "x", true, "xcx"},
-        {"aBcab", "AB", "x", false, nullptr},
-        {"banana", "a", "b", false, "bbnbnb"},
+        {"a,b,,c", ",", ";", false, "a;b;;c"}, {"a,b,,c", ",", "", false, "abc"},
+        {"aaa", "aa", "b", false, "ba"},       {"aba", "a", "aa", false, "aabaa"},
+        {"abc", "x", "y", false, nullptr},     {"abc", "", "x", false, nullptr},
+        {"", "a", "b", false, nullptr},        {"aBcab", "AB", "x", true, "xcx"},
+        {"aBcab", "AB", "x", false, nullptr},  {"banana", "a", "b", false, "bbnbnb"},
         {"banana", "A", "b", true, "bbnbnb"},
     };
-    for (Storage storage : allStorages) {
+    for (std::uint32_t id : allEncodings) {
         for (const auto& [text, from, to, ignoreCase, result] : cases) {
-            const P<IString> s = makeString(storage, u32(text));
+            const String s = inEncoding(id, text);
             const std::wstring wideFrom = wide(from), wideTo = wide(to);
-            const P<IString> stringFrom = makeString(Storage::utf16, u32(from));
-            const P<IString> stringTo = makeString(Storage::latin1, u32(to));
+            const String stringFrom = inEncoding(utf16EncodingId, from);
+            const String stringTo = inEncoding(latin1EncodingId, to);
             std::vector<P<IString>> results = {
                 ignoreCase ? s->replaceIgnoreCase(wideFrom.c_str(), wideTo.c_str())
                            : s->replace(wideFrom.c_str(), wideTo.c_str()),
@@ -70,18 +59,19 @@ TEST(StringReplace, ReplacesEveryOccurrenceInEveryEncodingAndKind) {
                            : s->replace(stringFrom.get(), stringTo.get()),
             };
             if (std::strlen(from) == 1 && std::strlen(to) == 1) {
-                const CodePoint f = static_cast<unsigned char>(from[0]), t = static_cast<unsigned char>(to[0]);
+                const CodePoint f = static_cast<unsigned char>(from[0]),
+                                t = static_cast<unsigned char>(to[0]);
                 results.push_back(ignoreCase ? s->replaceIgnoreCase(f, t) : s->replace(f, t));
             }
             for (std::size_t kind = 0; kind < results.size(); ++kind) {
-                const std::string where = std::string(nameOf(storage)) + " '" + from + "' in '" + text +
+                const std::string where = std::string(encodingName(id)) + " '" + from + "' in '" + text +
                                           "' kind " + std::to_string(kind);
                 const P<IString>& r = results[kind];
                 if (!result) {
                     EXPECT_EQ(r.get(), s.get()) << where;
                     continue;
                 }
-                EXPECT_EQ(textOf(*r), result) << where;
+                EXPECT_EQ(toUtf8(r.get()), result) << where;
                 EXPECT_EQ(r->getEncodingId(), s->getEncodingId()) << where;
                 expectWellFormed(*r, where);
             }
@@ -92,46 +82,46 @@ TEST(StringReplace, ReplacesEveryOccurrenceInEveryEncodingAndKind) {
 // Of the listed texts, the one that starts first matches, and at one start the earlier item;
 // empty items are passed over. Members of a set are replaced by a string or a code point.
 TEST(StringReplace, ReplacesAnyAlternative) {
-    for (Storage storage : allStorages) {
-        const std::string where = nameOf(storage);
-        const P<IString> s = makeString(storage, U"xaab");
+    for (std::uint32_t id : allEncodings) {
+        const std::string where = encodingName(id);
+        const String s = inEncoding(id, "xaab");
         const char* latin1[] = {"", "ab", "a", nullptr};
         const wchar_t* wideItems[] = {L"", L"ab", L"a", nullptr};
-        const P<IString> empty = test::utf32String(U"");
-        const P<IString> ab = makeString(Storage::utf16, U"ab");
-        const P<IString> a = makeString(Storage::utf8, U"a");
+        const P<IString> empty = test::utf32(U"").getP();
+        const P<IString> ab = inEncoding(utf16EncodingId, "ab").getP();
+        const P<IString> a = test::utf8("a").getP();
         IString* strings[] = {empty.get(), ab.get(), a.get(), nullptr};
-        const P<IString> X = makeString(Storage::latin1, U"X");
+        const String X = inEncoding(latin1EncodingId, "X");
         Latin1StringListArg latin1List{latin1, -1};
         WCharStringListArg wideList{wideItems, -1};
         IStringListArg stringList{strings, -1};
         for (const P<IString>& r : {s->replaceAny(latin1List, "X"), s->replaceAny(wideList, L"X"),
                                     s->replaceAny(stringList, X.get())}) {
-            EXPECT_EQ(textOf(*r), "xXX") << where;
+            EXPECT_EQ(toUtf8(r.get()), "xXX") << where;
             expectWellFormed(*r, where);
         }
         EXPECT_EQ(latin1List.count, 3) << where;
-        const P<IString> upper = makeString(storage, U"XAAB");
-        EXPECT_EQ(textOf(*upper->replaceAnyIgnoreCase(latin1List, "-")), "X--") << where;
+        const String upper = inEncoding(id, "XAAB");
+        EXPECT_EQ(toUtf8(upper->replaceAnyIgnoreCase(latin1List, "-").get()), "X--") << where;
         EXPECT_EQ(upper->replaceAny(wideList, L"-").get(), upper.get()) << where;
 
-        const P<IString> t = makeString(storage, U"a b-c");
+        const String t = inEncoding(id, "a b-c");
         Latin1CharArrayArg latin1Set{" -", -1};
         WCharArrayArg wideSet{L" -", 2};
         const std::uint32_t units[] = {' ', '-'};
         UTF32CharArrayArg utf32Set{units, 2};
-        const P<IString> dots = makeString(Storage::utf16, U"..");
-        for (const P<IString>& r : {t->replaceAny(latin1Set, '_'), t->replaceAny(wideSet, '_'),
-                                    t->replaceAny(utf32Set, '_')}) {
-            EXPECT_EQ(textOf(*r), "a_b_c") << where;
+        const String dots = inEncoding(utf16EncodingId, "..");
+        for (const P<IString>& r :
+             {t->replaceAny(latin1Set, '_'), t->replaceAny(wideSet, '_'), t->replaceAny(utf32Set, '_')}) {
+            EXPECT_EQ(toUtf8(r.get()), "a_b_c") << where;
         }
         for (const P<IString>& r : {t->replaceAny(latin1Set, dots.get()), t->replaceAny(wideSet, dots.get()),
                                     t->replaceAny(utf32Set, dots.get())}) {
-            EXPECT_EQ(textOf(*r), "a..b..c") << where;
+            EXPECT_EQ(toUtf8(r.get()), "a..b..c") << where;
             EXPECT_EQ(r->getEncodingId(), t->getEncodingId()) << where;
         }
         Latin1CharArrayArg letters{"AC", -1};
-        EXPECT_EQ(textOf(*t->replaceAnyIgnoreCase(letters, '*')), "* b-*") << where;
+        EXPECT_EQ(toUtf8(t->replaceAnyIgnoreCase(letters, '*').get()), "* b-*") << where;
         EXPECT_EQ(t->replaceAny(letters, '*').get(), t.get()) << where;
     }
 }
@@ -145,31 +135,33 @@ constexpr std::uint32_t beyondUnicode = 0x110000;
 // left out, the count still matching the text.
 TEST(StringReplace, SwitchesToUTF8OnlyForWhatItCannotStore) {
     const struct {
-        Storage storage;
+        std::uint32_t receiverId;
         std::u32string replacement;
         std::uint32_t encodingId;
         std::u32string result;
     } cases[] = {
-        {Storage::utf16, U";", utf16EncodingId, U"a;b;c"},
-        {Storage::latin1, {euro}, latin1EncodingId, U"a?b?c"},
-        {Storage::codePage, {han}, utf8EncodingId, {U'a', han, U'b', han, U'c'}},
-        {Storage::codePage, U"\u00E9", codePageEncodingId, U"a\u00E9b\u00E9c"},
-        {Storage::utf8, {beyondUnicode}, utf8EncodingId, U"abc"},
-        {Storage::utf16, {U'<', beyondUnicode, U'>'}, utf16EncodingId, U"a<>b<>c"},
-        {Storage::utf32, {beyondUnicode}, utf32EncodingId, {U'a', beyondUnicode, U'b', beyondUnicode, U'c'}},
+        {utf16EncodingId, U";", utf16EncodingId, U"a;b;c"},
+        {latin1EncodingId, {euro}, latin1EncodingId, U"a?b?c"},
+        {codePageEncodingId, {han}, utf8EncodingId, {U'a', han, U'b', han, U'c'}},
+        {codePageEncodingId, U"\u00E9", codePageEncodingId, U"a\u00E9b\u00E9c"},
+        {utf8EncodingId, {beyondUnicode}, utf8EncodingId, U"abc"},
+        {utf16EncodingId, {U'<', beyondUnicode, U'>'}, utf16EncodingId, U"a<>b<>c"},
+        {utf32EncodingId, {beyondUnicode}, utf32EncodingId, {U'a', beyondUnicode, U'b', beyondUnicode, U'c'}},
     };
-    for (const auto& [storage, replacement, encodingId, result] : cases) {
-        const P<IString> s = makeString(storage, U"a,b,c");
-        const P<IString> comma = makeString(Storage::utf8, U",");
-        const P<IString> r = s->replace(comma.get(), test::utf32String(replacement).get());
-        const std::string expected = textOf(*test::utf32String(result));
-        EXPECT_EQ(textOf(*r), expected) << nameOf(storage);
-        EXPECT_EQ(r->getEncodingId(), encodingId) << nameOf(storage) << " " << expected;
-        expectWellFormed(*r, std::string(nameOf(storage)) + " " + expected);
+    for (const auto& [receiverId, replacement, encodingId, result] : cases) {
+        const String s = inEncoding(receiverId, "a,b,c");
+        const String comma = test::utf8(",");
+        const P<IString> r = s->replace(comma.get(), test::utf32(replacement).get());
+        const std::string expected = toUtf8(test::utf32(result).get());
+        EXPECT_EQ(toUtf8(r.get()), expected) << encodingName(receiverId);
+        EXPECT_EQ(r->getLength(), static_cast<int>(result.size()))
+            << encodingName(receiverId) << " " << expected;
+        EXPECT_EQ(r->getEncodingId(), encodingId) << encodingName(receiverId) << " " << expected;
+        expectWellFormed(*r, std::string(encodingName(receiverId)) + " " + expected);
         if (replacement.size() == 1) {
             const P<IString> byCodePoint = s->replace(CodePoint{','}, CodePoint{replacement[0]});
-            EXPECT_EQ(textOf(*byCodePoint), expected) << nameOf(storage);
-            EXPECT_EQ(byCodePoint->getEncodingId(), encodingId) << nameOf(storage);
+            EXPECT_EQ(toUtf8(byCodePoint.get()), expected) << encodingName(receiverId);
+            EXPECT_EQ(byCodePoint->getEncodingId(), encodingId) << encodingName(receiverId);
         }
     }
 }
@@ -189,19 +181,23 @@ TEST(StringCase, MapsInEveryEncoding) {
         bool upper;
         const char* result;  // null: the receiver itself
     } cases[] = {
-        {"aBc1", true, "ABC1"}, {"aBc1", false, "abc1"},        {"abc", false, nullptr},
-        {"", true, nullptr},    {"\u00C9t\u00E9", true, "\u00C9T\u00C9"}, {"\u00C9T\u00C9", false, "\u00E9t\u00E9"},
+        {"aBc1", true, "ABC1"},
+        {"aBc1", false, "abc1"},
+        {"abc", false, nullptr},
+        {"", true, nullptr},
+        {"\u00C9t\u00E9", true, "\u00C9T\u00C9"},
+        {"\u00C9T\u00C9", false, "\u00E9t\u00E9"},
     };
-    for (Storage storage : allStorages) {
+    for (std::uint32_t id : allEncodings) {
         for (const auto& [text, upper, result] : cases) {
-            const P<IString> s = makeString(storage, fromUTF8(text));
+            const String s = inEncoding(id, text);
             const P<IString> r = upper ? s->toUpperCase() : s->toLowerCase();
-            const std::string where = std::string(nameOf(storage)) + " '" + text + "'";
+            const std::string where = std::string(encodingName(id)) + " '" + text + "'";
             if (!result) {
                 EXPECT_EQ(r.get(), s.get()) << where;
                 continue;
             }
-            EXPECT_EQ(textOf(*r), result) << where;
+            EXPECT_EQ(toUtf8(r.get()), result) << where;
             EXPECT_EQ(r->getEncodingId(), s->getEncodingId()) << where;
             EXPECT_EQ(r->getLength(), s->getLength()) << where;
             expectWellFormed(*r, where);
@@ -210,11 +206,11 @@ TEST(StringCase, MapsInEveryEncoding) {
 }
 
 TEST(StringCase, OfASliceIsAPlainStringOrTheSlice) {
-    const P<IString> s = makeString(Storage::utf16, U"xABab");
+    const String s = inEncoding(utf16EncodingId, "xABab");
     const P<IString> upperSlice = s->slice(1, 3);
     const P<IString> lower = upperSlice->toLowerCase();
-    EXPECT_EQ(textOf(*lower), "ab");
-    EXPECT_FALSE(test::isSlice(*lower));
+    EXPECT_EQ(toUtf8(lower.get()), "ab");
+    EXPECT_FALSE(dynamic_cast<const CStringSlice*>(lower.get()));
     EXPECT_TRUE(lower->isNullTerminated());
     const P<IString> lowerSlice = s->slice(3, 5);
     EXPECT_EQ(lowerSlice->toLowerCase().get(), lowerSlice.get());
@@ -228,14 +224,14 @@ TEST(StringCase, KeepsWhatTheEncodingCannotStore) {
     // of which the runtime's "C" locale can write.
     const P<IString> cp = newObject<CCPString>("\xC9\x80\x8A\xFF", 4, -1, CString::copyStorage);
     const P<IString> lower = cp->toLowerCase();
-    EXPECT_EQ(textOf(*lower), "\u00E9\u20AC\u0160\u00FF");
+    EXPECT_EQ(toUtf8(lower.get()), "\u00E9\u20AC\u0160\u00FF");
     EXPECT_EQ(lower->getEncodingId(), codePageEncodingId);
     EXPECT_EQ(lower->getLength(), 4);
     const P<IString> upper = cp->toUpperCase();
     EXPECT_EQ(upper.get(), cp.get());  // the upper-case form of U+00FF, U+0178, cannot be written
 
-    const P<IString> latin1 = makeString(Storage::latin1, U"\u00FFa");
-    EXPECT_EQ(textOf(*latin1->toUpperCase()), "?A");
+    const String latin1 = inEncoding(latin1EncodingId, "\u00FFa");
+    EXPECT_EQ(toUtf8(latin1->toUpperCase().get()), "?A");
 }
 
 }  // namespace

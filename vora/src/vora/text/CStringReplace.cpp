@@ -11,12 +11,15 @@ namespace vora {
 namespace {
 
 /// The receiver itself, one more reference: what an edit that changes nothing returns.
-P<IString> unchanged(const CString& receiver) { return P<IString>(const_cast<CString*>(&receiver)); }
+P<IString> unchanged(const CString& receiver) {
+    return P<IString>(const_cast<CString*>(&receiver));
+}
 
 /// A new string that adopts a buffer of byteLength bytes and a terminator.
 P<IString> adopt(std::unique_ptr<unsigned char[]> buffer, int byteLength, int charCount,
                  const ICharEncoding& encoding) {
-    P<IString> result = newCString(buffer.get(), byteLength, charCount, true, &encoding, CString::adoptStorage);
+    P<IString> result =
+        newCString(buffer.get(), byteLength, charCount, true, &encoding, CString::adoptStorage);
     static_cast<void>(buffer.release());
     return result;
 }
@@ -42,7 +45,8 @@ P<IString> replaceAll(const CString& receiver, Matcher& matcher, CCharCursor& re
         removedBytes += match.end.byteOffset - match.start.byteOffset;
         removedChars += match.end.charIndex - match.start.charIndex;
     }
-    if (matches == 0) return unchanged(receiver);
+    if (matches == 0)
+        return unchanged(receiver);
 
     const ICharEncoding& encoding = *receiver.encoding();
     const EncodedExtent inserted = measureText(encoding, replacement);
@@ -79,7 +83,8 @@ P<IString> replaceText(const CString& receiver, Text from, Text to, bool caseSen
     return replaceAll(receiver, TextMatcher(text, caseSensitive), cursorOf(to));
 }
 
-P<IString> replaceCodePoint(const CString& receiver, CodePoint from, const CodePoint& to, bool caseSensitive) {
+P<IString> replaceCodePoint(const CString& receiver, CodePoint from, const CodePoint& to,
+                            bool caseSensitive) {
     return replaceAll(receiver, CodePointMatcher(from, caseSensitive), cursorOf(to));
 }
 
@@ -90,7 +95,8 @@ P<IString> replaceListed(const CString& receiver, StringListArg<Item>& list, Tex
 
 /// to is a string, or a code point that outlives the call.
 template <class Unit, class Text>
-P<IString> replaceMembers(const CString& receiver, CharArrayArg<Unit>& set, const Text& to, bool caseSensitive) {
+P<IString> replaceMembers(const CString& receiver, CharArrayArg<Unit>& set, const Text& to,
+                          bool caseSensitive) {
     CCharCursor members(set);
     return replaceAll(receiver, CharSetMatcher(members, caseSensitive), cursorOf(to));
 }
@@ -104,7 +110,8 @@ P<IString> mapCase(const CString& receiver, Mapping mapping) {
     // Whether the cursor's character is written anew, as mapped, in size bytes.
     auto changes = [&](const CCharCursor& cursor, CodePoint& mapped, int& size) {
         mapped = mapping(cursor.current());
-        if (mapped == cursor.current()) return false;
+        if (mapped == cursor.current())
+            return false;
         size = encoding.getEncodedSize(mapped);
         return size > 0;
     };
@@ -115,11 +122,13 @@ P<IString> mapCase(const CString& receiver, Mapping mapping) {
     int newBytes = receiver.getByteLength();
     bool changed = false;
     while (cursor.next()) {
-        if (!changes(cursor, mapped, size)) continue;
+        if (!changes(cursor, mapped, size))
+            continue;
         changed = true;
         newBytes += size - (cursor.positionAfter().byteOffset - cursor.position().byteOffset);
     }
-    if (!changed) return unchanged(receiver);
+    if (!changed)
+        return unchanged(receiver);
 
     const int terminator = encoding.getEncodedSize(0);
     auto buffer = std::make_unique<unsigned char[]>(static_cast<std::size_t>(newBytes + terminator));
@@ -128,7 +137,8 @@ P<IString> mapCase(const CString& receiver, Mapping mapping) {
     int written = 0;
     cursor.rewind();
     while (cursor.next()) {
-        if (!changes(cursor, mapped, size)) continue;
+        if (!changes(cursor, mapped, size))
+            continue;
         written = copyBytes(data, copied, cursor.position().byteOffset, buffer.get(), written);
         written = encoding.encodeChar(mapped, buffer.get(), newBytes, written);
         copied = cursor.positionAfter().byteOffset;
@@ -143,7 +153,9 @@ P<IString> mapCase(const CString& receiver, Mapping mapping) {
 P<IString> CString::replace(const wchar_t* from, const wchar_t* to) const {
     return replaceText(*this, from, to, exactCase);
 }
-P<IString> CString::replace(const char* from, const char* to) const { return replaceText(*this, from, to, exactCase); }
+P<IString> CString::replace(const char* from, const char* to) const {
+    return replaceText(*this, from, to, exactCase);
+}
 P<IString> CString::replace(const IString* from, const IString* to) const {
     return replaceText(*this, from, to, exactCase);
 }

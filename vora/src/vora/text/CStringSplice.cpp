@@ -11,9 +11,10 @@ namespace vora {
 P<IString> CString::slice(StringPosition from, StringPosition to) const {
     from = checkedPosition(from);
     to = checkedPosition(to);
-    if (to.charIndex < from.charIndex || to.byteOffset < from.byteOffset) to = from;
-    return newCStringSlice(data_ + from.byteOffset, to.byteOffset - from.byteOffset, to.charIndex - from.charIndex,
-                           encoding(), this);
+    if (to.charIndex < from.charIndex || to.byteOffset < from.byteOffset)
+        to = from;
+    return newCStringSlice(data_ + from.byteOffset, to.byteOffset - from.byteOffset,
+                           to.charIndex - from.charIndex, encoding(), this);
 }
 
 P<IString> CString::slice(int fromIndex, int toIndex) const {
@@ -94,9 +95,11 @@ EncodedExtent measureText(const ICharEncoding& encoding, CCharCursor& text) {
     return extent;
 }
 
-int writeText(const ICharEncoding& encoding, CCharCursor& text, unsigned char* buffer, int limit, int offset) {
+int writeText(const ICharEncoding& encoding, CCharCursor& text, unsigned char* buffer, int limit,
+              int offset) {
     text.rewind();
-    while (text.next()) offset = encoding.encodeChar(text.current(), buffer, limit, offset);
+    while (text.next())
+        offset = encoding.encodeChar(text.current(), buffer, limit, offset);
     return offset;
 }
 
@@ -116,7 +119,8 @@ P<IString> spliceString(const CString& receiver, StringPosition from, int count,
     }
 
     StringPosition end = receiver.getPosition(from, removeCount);
-    if (end.byteOffset < from.byteOffset) end = {receiver.getLength(), receiver.getByteLength()};
+    if (end.byteOffset < from.byteOffset)
+        end = {receiver.getLength(), receiver.getByteLength()};
     const auto* data = static_cast<const unsigned char*>(receiver.getData());
     const int prefixBytes = from.byteOffset;
     const int suffixBytes = receiver.getByteLength() - end.byteOffset;

@@ -22,7 +22,8 @@ const std::uint32_t emptyText[1] = {0};
 /// then noPosition, when there is none; null once pos is noPosition.
 template <class Matcher>
 P<IString> nextTokenOf(const CString& receiver, StringPosition& pos, Matcher&& separator, int* matchedIndex) {
-    if (matchedIndex) *matchedIndex = -1;
+    if (matchedIndex)
+        *matchedIndex = -1;
     if (pos.charIndex < 0) {
         pos = noPosition;
         return nullptr;
@@ -34,7 +35,8 @@ P<IString> nextTokenOf(const CString& receiver, StringPosition& pos, Matcher&& s
         return receiver.slice(start, noPosition);
     }
     pos = match.end;
-    if (matchedIndex) *matchedIndex = match.index;
+    if (matchedIndex)
+        *matchedIndex = match.index;
     return receiver.slice(start, match.start);
 }
 
@@ -45,8 +47,8 @@ P<IString> nextTokenOfText(const CString& receiver, StringPosition& pos, Text se
 }
 
 template <class Unit>
-P<IString> nextTokenOfSet(const CString& receiver, StringPosition& pos, CharArrayArg<Unit>& set, int* matchedIndex,
-                          bool caseSensitive) {
+P<IString> nextTokenOfSet(const CString& receiver, StringPosition& pos, CharArrayArg<Unit>& set,
+                          int* matchedIndex, bool caseSensitive) {
     CCharCursor members(set);
     return nextTokenOf(receiver, pos, CharSetMatcher(members, caseSensitive), matchedIndex);
 }
@@ -55,7 +57,8 @@ template <class Matcher>
 int countOf(const CString& receiver, Matcher&& matcher) {
     int count = 0;
     Match match;
-    for (StringPosition from = startPosition; matcher.find(receiver, from, match); from = match.end) ++count;
+    for (StringPosition from = startPosition; matcher.find(receiver, from, match); from = match.end)
+        ++count;
     return count;
 }
 
@@ -80,13 +83,16 @@ P<IString> emptyIn(const CString& receiver) {
 /// The slice from the first kept character (atStart) to just after the last one (atEnd); an empty
 /// string when no character is kept.
 template <class FindFirst, class FindLast>
-P<IString> trimBetween(const CString& receiver, bool atStart, bool atEnd, FindFirst firstKept, FindLast lastKept) {
+P<IString> trimBetween(const CString& receiver, bool atStart, bool atEnd, FindFirst firstKept,
+                       FindLast lastKept) {
     StringPosition start = startPosition;
     StringPosition end = noPosition;
-    if (atStart && (start = firstKept()).charIndex < 0) return emptyIn(receiver);
+    if (atStart && (start = firstKept()).charIndex < 0)
+        return emptyIn(receiver);
     if (atEnd) {
         const StringPosition last = lastKept();
-        if (last.charIndex < 0) return emptyIn(receiver);
+        if (last.charIndex < 0)
+            return emptyIn(receiver);
         end = receiver.getPosition(last, 1);
     }
     return receiver.slice(start, end);
@@ -154,55 +160,98 @@ P<IString> CString::nextTokenAny(StringPosition& pos, Latin1CharArrayArg& set, i
 P<IString> CString::nextTokenAny(StringPosition& pos, UTF32CharArrayArg& set, int* matchedIndex) const {
     return nextTokenOfSet(*this, pos, set, matchedIndex, exactCase);
 }
-P<IString> CString::nextTokenAnyIgnoreCase(StringPosition& pos, WCharStringListArg& list, int* matchedIndex) const {
+P<IString> CString::nextTokenAnyIgnoreCase(StringPosition& pos, WCharStringListArg& list,
+                                           int* matchedIndex) const {
     return nextTokenOf(*this, pos, ListMatcher(list, anyCase), matchedIndex);
 }
-P<IString> CString::nextTokenAnyIgnoreCase(StringPosition& pos, Latin1StringListArg& list, int* matchedIndex) const {
+P<IString> CString::nextTokenAnyIgnoreCase(StringPosition& pos, Latin1StringListArg& list,
+                                           int* matchedIndex) const {
     return nextTokenOf(*this, pos, ListMatcher(list, anyCase), matchedIndex);
 }
-P<IString> CString::nextTokenAnyIgnoreCase(StringPosition& pos, IStringListArg& list, int* matchedIndex) const {
+P<IString> CString::nextTokenAnyIgnoreCase(StringPosition& pos, IStringListArg& list,
+                                           int* matchedIndex) const {
     return nextTokenOf(*this, pos, ListMatcher(list, anyCase), matchedIndex);
 }
 P<IString> CString::nextTokenAnyIgnoreCase(StringPosition& pos, WCharArrayArg& set, int* matchedIndex) const {
     return nextTokenOfSet(*this, pos, set, matchedIndex, anyCase);
 }
-P<IString> CString::nextTokenAnyIgnoreCase(StringPosition& pos, Latin1CharArrayArg& set, int* matchedIndex) const {
+P<IString> CString::nextTokenAnyIgnoreCase(StringPosition& pos, Latin1CharArrayArg& set,
+                                           int* matchedIndex) const {
     return nextTokenOfSet(*this, pos, set, matchedIndex, anyCase);
 }
-P<IString> CString::nextTokenAnyIgnoreCase(StringPosition& pos, UTF32CharArrayArg& set, int* matchedIndex) const {
+P<IString> CString::nextTokenAnyIgnoreCase(StringPosition& pos, UTF32CharArrayArg& set,
+                                           int* matchedIndex) const {
     return nextTokenOfSet(*this, pos, set, matchedIndex, anyCase);
 }
 
 // Counts.
 
-int CString::count(const wchar_t* s) const { return countOfText(*this, s, exactCase); }
-int CString::count(const char* s) const { return countOfText(*this, s, exactCase); }
-int CString::count(const IString* s) const { return countOfText(*this, s, exactCase); }
-int CString::count(CodePoint c) const { return countOf(*this, CodePointMatcher(c, exactCase)); }
-int CString::countIgnoreCase(const wchar_t* s) const { return countOfText(*this, s, anyCase); }
-int CString::countIgnoreCase(const char* s) const { return countOfText(*this, s, anyCase); }
-int CString::countIgnoreCase(const IString* s) const { return countOfText(*this, s, anyCase); }
-int CString::countIgnoreCase(CodePoint c) const { return countOf(*this, CodePointMatcher(c, anyCase)); }
-int CString::countAny(WCharStringListArg& list) const { return countOf(*this, ListMatcher(list, exactCase)); }
-int CString::countAny(Latin1StringListArg& list) const { return countOf(*this, ListMatcher(list, exactCase)); }
-int CString::countAny(IStringListArg& list) const { return countOf(*this, ListMatcher(list, exactCase)); }
-int CString::countAny(WCharArrayArg& set) const { return countOfSet(*this, set, exactCase); }
-int CString::countAny(Latin1CharArrayArg& set) const { return countOfSet(*this, set, exactCase); }
-int CString::countAny(UTF32CharArrayArg& set) const { return countOfSet(*this, set, exactCase); }
+int CString::count(const wchar_t* s) const {
+    return countOfText(*this, s, exactCase);
+}
+int CString::count(const char* s) const {
+    return countOfText(*this, s, exactCase);
+}
+int CString::count(const IString* s) const {
+    return countOfText(*this, s, exactCase);
+}
+int CString::count(CodePoint c) const {
+    return countOf(*this, CodePointMatcher(c, exactCase));
+}
+int CString::countIgnoreCase(const wchar_t* s) const {
+    return countOfText(*this, s, anyCase);
+}
+int CString::countIgnoreCase(const char* s) const {
+    return countOfText(*this, s, anyCase);
+}
+int CString::countIgnoreCase(const IString* s) const {
+    return countOfText(*this, s, anyCase);
+}
+int CString::countIgnoreCase(CodePoint c) const {
+    return countOf(*this, CodePointMatcher(c, anyCase));
+}
+int CString::countAny(WCharStringListArg& list) const {
+    return countOf(*this, ListMatcher(list, exactCase));
+}
+int CString::countAny(Latin1StringListArg& list) const {
+    return countOf(*this, ListMatcher(list, exactCase));
+}
+int CString::countAny(IStringListArg& list) const {
+    return countOf(*this, ListMatcher(list, exactCase));
+}
+int CString::countAny(WCharArrayArg& set) const {
+    return countOfSet(*this, set, exactCase);
+}
+int CString::countAny(Latin1CharArrayArg& set) const {
+    return countOfSet(*this, set, exactCase);
+}
+int CString::countAny(UTF32CharArrayArg& set) const {
+    return countOfSet(*this, set, exactCase);
+}
 int CString::countAnyIgnoreCase(WCharStringListArg& list) const {
     return countOf(*this, ListMatcher(list, anyCase));
 }
 int CString::countAnyIgnoreCase(Latin1StringListArg& list) const {
     return countOf(*this, ListMatcher(list, anyCase));
 }
-int CString::countAnyIgnoreCase(IStringListArg& list) const { return countOf(*this, ListMatcher(list, anyCase)); }
-int CString::countAnyIgnoreCase(WCharArrayArg& set) const { return countOfSet(*this, set, anyCase); }
-int CString::countAnyIgnoreCase(Latin1CharArrayArg& set) const { return countOfSet(*this, set, anyCase); }
-int CString::countAnyIgnoreCase(UTF32CharArrayArg& set) const { return countOfSet(*this, set, anyCase); }
+int CString::countAnyIgnoreCase(IStringListArg& list) const {
+    return countOf(*this, ListMatcher(list, anyCase));
+}
+int CString::countAnyIgnoreCase(WCharArrayArg& set) const {
+    return countOfSet(*this, set, anyCase);
+}
+int CString::countAnyIgnoreCase(Latin1CharArrayArg& set) const {
+    return countOfSet(*this, set, anyCase);
+}
+int CString::countAnyIgnoreCase(UTF32CharArrayArg& set) const {
+    return countOfSet(*this, set, anyCase);
+}
 
 // Trims.
 
-P<IString> CString::trim(CodePoint c) const { return trimCodePoint(*this, c, cutStart, cutEnd, exactCase); }
+P<IString> CString::trim(CodePoint c) const {
+    return trimCodePoint(*this, c, cutStart, cutEnd, exactCase);
+}
 P<IString> CString::trimIgnoreCase(CodePoint c) const {
     return trimCodePoint(*this, c, cutStart, cutEnd, anyCase);
 }
