@@ -75,8 +75,10 @@ void forEachSetKind(const char* utf8Members, F&& f) {
     const String wide = inEncoding(utf16EncodingId, utf8Members);
     const String latin1 = inEncoding(latin1EncodingId, utf8Members);
     std::vector<std::uint32_t> units;
-    CCharCursor members(*utf8(utf8Members));
-    while (members.next()) units.push_back(members.current());
+    const String text = utf8(utf8Members);
+    CCharCursor members(*text);
+    while (members.next())
+        units.push_back(members.current());
     units.push_back(0);
     WCharArrayArg wideSet{static_cast<const wchar_t*>(wide->getData()), -1};
     Latin1CharArrayArg latin1Set{static_cast<const char*>(latin1->getData()), -1};

@@ -17,8 +17,6 @@ using test::encodingName;
 using test::forEachTextKind;
 using test::inEncoding;
 
-int sign(int value) { return (value > 0) - (value < 0); }
-
 TEST(StringCompare, HashIsTheSameInEveryEncoding) {
     const struct {
         const char* text;
@@ -28,11 +26,15 @@ TEST(StringCompare, HashIsTheSameInEveryEncoding) {
     };
     for (const std::uint32_t id : allEncodings) {
         SCOPED_TRACE(encodingName(id));
-        for (const auto& [text, hash] : cases) EXPECT_EQ(inEncoding(id, text)->hashCode(), hash) << text;
+        for (const auto& [text, hash] : cases)
+            EXPECT_EQ(inEncoding(id, text)->hashCode(), hash) << text;
         // A long text keeps the hash within 31 bits.
-        EXPECT_GE(inEncoding(id, "\xC3\xBF\xC3\xBF\xC3\xBF\xC3\xBF\xC3\xBF\xC3\xBF\xC3\xBF\xC3\xBF\xC3\xBF\xC3\xBF"
-                                 "\xC3\xBF\xC3\xBF")->hashCode(),
-                  0);
+        EXPECT_GE(
+            inEncoding(id,
+                       "\xC3\xBF\xC3\xBF\xC3\xBF\xC3\xBF\xC3\xBF\xC3\xBF\xC3\xBF\xC3\xBF\xC3\xBF\xC3\xBF"
+                       "\xC3\xBF\xC3\xBF")
+                ->hashCode(),
+            0);
     }
     EXPECT_EQ(String(nullStringTag)->hashCode(), 0);
     EXPECT_EQ(test::utf8("\xC3\xA9t\xC3\xA9")->hashCode(), String(L"\u00e9t\u00e9")->hashCode());
@@ -64,7 +66,9 @@ TEST(StringCompare, CompareAndEquals) {
         {"a", "B", 0, -1, 1, -1},
         {"STRASSE", "strasse", 0, -1, -1, 0},
         {"\xC3\x89t\xC3\xA9", "\xC3\xA9T\xC3\x89", 0, -1, -1, 0},  // É and é fold together
-        {"stra\xC3\x9F" "e", "strasse", 0, -1, 1, 1},              // no full case mapping for ß
+        {"stra\xC3\x9F"
+         "e",
+         "strasse", 0, -1, 1, 1},  // no full case mapping for ß
         // maxCount limits both sides; an argument shorter than the limit must end with the receiver.
         {"abcdef", "abcxyz", 0, 3, 0, 0},
         {"abcdef", "abc", 0, 3, 0, 0},
@@ -84,8 +88,8 @@ TEST(StringCompare, CompareAndEquals) {
     for (const std::uint32_t id : allEncodings) {
         SCOPED_TRACE(encodingName(id));
         for (const auto& c : cases) {
-            SCOPED_TRACE(testing::Message() << '"' << c.receiver << "\" against \"" << c.argument << "\" from "
-                                            << c.start << ", maxCount " << c.maxCount);
+            SCOPED_TRACE(testing::Message() << '"' << c.receiver << "\" against \"" << c.argument
+                                            << "\" from " << c.start << ", maxCount " << c.maxCount);
             const String r = inEncoding(id, c.receiver);
             const StringPosition start = r->getPosition(c.start);
             forEachTextKind(c.argument, [&](auto s) {
@@ -129,8 +133,8 @@ TEST(StringCompare, StartsWithAndEndsWith) {
     for (const std::uint32_t id : allEncodings) {
         SCOPED_TRACE(encodingName(id));
         for (const auto& c : cases) {
-            SCOPED_TRACE(testing::Message() << '"' << c.receiver << "\" with \"" << c.argument << "\" from "
-                                            << c.start);
+            SCOPED_TRACE(testing::Message()
+                         << '"' << c.receiver << "\" with \"" << c.argument << "\" from " << c.start);
             const String r = inEncoding(id, c.receiver);
             const StringPosition start = r->getPosition(c.start);
             forEachTextKind(c.argument, [&](auto s) {
@@ -160,7 +164,10 @@ TEST(StringCompare, NullEqualsEmptyAndInvalidBytesAreSkipped) {
     EXPECT_TRUE(empty->equals(null.get(), 0, -1));
     EXPECT_EQ(null->compare("", 0, -1), 0);
 
-    const String broken = newObject<CUTF8String>("a\xFF" "b", -1, -1, CString::copyStorage);
+    const String broken = newObject<CUTF8String>(
+        "a\xFF"
+        "b",
+        -1, -1, CString::copyStorage);
     ASSERT_EQ(broken->getLength(), 2);
     EXPECT_TRUE(broken->equals("ab", 0, -1));
     EXPECT_TRUE(broken->endsWith(L"b"));
@@ -195,11 +202,29 @@ TEST(StringCompare, CollateFollowsTheCLocale) {
 
     // The narrow form reads the code page, where compare reads Latin-1.
     const char byte[] = "\x80";
-    const CodePoint inCodePage = String(newObject<CCPString>(byte, -1, -1, CString::borrowStorage))->charAt(0);
+    const CodePoint inCodePage =
+        String(newObject<CCPString>(byte, -1, -1, CString::borrowStorage))->charAt(0);
     const std::uint32_t units[] = {inCodePage, 0};
     const String same = newObject<CUTF32String>(units, -1, CString::copyStorage);
     EXPECT_EQ(same->collate(byte), 0);
     EXPECT_EQ(same->compare(byte, 0, -1) == 0, inCodePage == 0x80);
+}
+
+// Both sides are lower-cased before collation; in the C locale that is code-point order.
+TEST(StringCompare, CollateIgnoreCaseFoldsBothSides) {
+    ASSERT_STREQ(std::setlocale(LC_COLLATE, nullptr), "C");
+    const String r = test::utf8("B");
+    ASSERT_LT(r->collate(L"a"), 0);
+    EXPECT_GT(r->collateIgnoreCase(L"a"), 0);
+    EXPECT_GT(r->collateIgnoreCase("a"), 0);
+    EXPECT_GT(r->collateIgnoreCase(String(L"a").get()), 0);
+    EXPECT_LT(r->collateIgnoreCase(L"c"), 0);
+    EXPECT_EQ(test::utf8("HeLLo")->collateIgnoreCase(L"hEllO"), 0);
+    EXPECT_EQ(test::utf8("\xC3\x89T\xC3\x89")->collateIgnoreCase(L"\u00e9t\u00e9"), 0);
+    EXPECT_GT(r->collateIgnoreCase(static_cast<const wchar_t*>(nullptr)), 0)
+        << "null reads as the null string";
+    EXPECT_GT(r->collateIgnoreCase(static_cast<const char*>(nullptr)), 0);
+    EXPECT_GT(r->collateIgnoreCase(static_cast<const IString*>(nullptr)), 0);
 }
 
 // Wrong starts are taken as the end, or as their index when only the byte offset is wrong, and
@@ -214,14 +239,14 @@ TEST(StringCompare, WrongStartsReadNothingOutsideTheString) {
                 StringPosition start;
                 int index;  // the index it stands for; 3 is the end
             } cases[] = {
-                {{1, bytes + 5}, 1}, {{1, -9}, 1},     {{2, bytes}, 2},      {{3, 0}, 3},
-                {{4, 1}, 3},         {{-5, -5}, 3},     {{-1, 2}, 3},         {{1000, 1000}, 3},
+                {{1, bytes + 5}, 1}, {{1, -9}, 1},  {{2, bytes}, 2}, {{3, 0}, 3},
+                {{4, 1}, 3},         {{-5, -5}, 3}, {{-1, 2}, 3},    {{1000, 1000}, 3},
             };
             for (const auto& [start, index] : cases) {
                 SCOPED_TRACE(testing::Message() << "start " << start);
                 const char* rest[] = {"x\xE9y", "\xE9y", "y", ""};
                 EXPECT_EQ(r->compare(rest[index], start, -1), 0);
-                EXPECT_EQ(r->compare("zzzz", start, 7), -1);
+                EXPECT_EQ(r->compare("\xFF", start, 7), -1);
                 EXPECT_TRUE(r->equals(rest[index], start, -1));
                 EXPECT_TRUE(r->startsWith(rest[index], start));
                 EXPECT_FALSE(r->startsWith("yy", start));

@@ -20,9 +20,13 @@ using test::forEachTextKind;
 using test::inEncoding;
 
 /// The position of an index of r, noPosition for -1.
-StringPosition at(const String& r, int index) { return index < 0 ? noPosition : r->getPosition(index); }
+StringPosition at(const String& r, int index) {
+    return index < 0 ? noPosition : r->getPosition(index);
+}
 
-const CString& asCString(const String& s) { return dynamic_cast<const CString&>(*s); }
+const CString& asCString(const String& s) {
+    return dynamic_cast<const CString&>(*s);
+}
 
 // 40 code points, two runs of the alphabet's first 20 letters: longer than the cursor's buffer.
 constexpr const char* twoRuns = "abcdefghijklmnopqrstabcdefghijklmnopqrst";
@@ -66,7 +70,8 @@ TEST(StringSearch, FindText) {
     for (const std::uint32_t id : allEncodings) {
         SCOPED_TRACE(encodingName(id));
         for (const auto& c : cases) {
-            SCOPED_TRACE(testing::Message() << '"' << c.needle << "\" in \"" << c.receiver << "\" from " << c.start);
+            SCOPED_TRACE(testing::Message()
+                         << '"' << c.needle << "\" in \"" << c.receiver << "\" from " << c.start);
             const String r = inEncoding(id, c.receiver);
             const StringPosition start = r->getPosition(c.start);
             forEachTextKind(c.needle, [&](auto s) {
@@ -109,7 +114,8 @@ TEST(StringSearch, FindLastText) {
     for (const std::uint32_t id : allEncodings) {
         SCOPED_TRACE(encodingName(id));
         for (const auto& c : cases) {
-            SCOPED_TRACE(testing::Message() << '"' << c.needle << "\" in \"" << c.receiver << "\" from " << c.start);
+            SCOPED_TRACE(testing::Message()
+                         << '"' << c.needle << "\" in \"" << c.receiver << "\" from " << c.start);
             const String r = inEncoding(id, c.receiver);
             const StringPosition start = r->getPosition(c.start);
             forEachTextKind(c.needle, [&](auto s) {
@@ -132,7 +138,8 @@ TEST(StringSearch, FindCodePoint) {
         int findLast;
         int findLastIgnoreCase;
     } cases[] = {
-        {"hello world", 'o', 0, 4, 4, 7, 7},
+        {"hello world", 'o', 0, 4, 4, -1, -1},
+        {"hello world", 'o', -1, -1, -1, 7, 7},
         {"hello world", 'o', 5, 7, 7, 4, 4},
         {"hello world", 'z', 0, -1, -1, -1, -1},
         {"hello", 'L', 0, -1, 2, -1, -1},
@@ -176,7 +183,7 @@ TEST(StringSearch, PositionsCarryTheByteOffsetOfTheEncoding) {
         std::uint32_t id;
         StringPosition x;
     } cases[] = {
-        {utf8EncodingId, {2, 4}},  {utf16EncodingId, {2, 4}},  {utf32EncodingId, {2, 8}},
+        {utf8EncodingId, {2, 4}},   {utf16EncodingId, {2, 4}},    {utf32EncodingId, {2, 8}},
         {latin1EncodingId, {2, 2}}, {codePageEncodingId, {2, 2}},
     };
     for (const auto& [id, x] : cases) {
@@ -273,7 +280,9 @@ TEST(StringSearch, FindAnyOfASet) {
         {"abcd", "", 0, false, -1, -1, -1, -1},
         {"abcd", "xa", -1, false, -1, -1, 0, 1},
         {"abcd", "bb", 1, false, 1, 0, 1, 0},  // the first of equal members
-        {"a\xC3\x89" "b", "\xC3\xA9", 1, true, 1, 0, 1, 0},
+        {"a\xC3\x89"
+         "b",
+         "\xC3\xA9", 1, true, 1, 0, 1, 0},
         {twoRuns, "ts", 0, false, 18, 1, -1, -1},
         {twoRuns, "ts", -1, false, -1, -1, 39, 0},
         {twoRuns, "a", 39, false, -1, -1, 20, 0},
@@ -281,8 +290,8 @@ TEST(StringSearch, FindAnyOfASet) {
     for (const std::uint32_t id : allEncodings) {
         SCOPED_TRACE(encodingName(id));
         for (const auto& c : cases) {
-            SCOPED_TRACE(testing::Message() << "[" << c.members << "] from " << c.start << " in \"" << c.receiver
-                                            << '"' << (c.ignoreCase ? " ignoring case" : ""));
+            SCOPED_TRACE(testing::Message() << "[" << c.members << "] from " << c.start << " in \""
+                                            << c.receiver << '"' << (c.ignoreCase ? " ignoring case" : ""));
             const String r = inEncoding(id, c.receiver);
             const StringPosition start = r->getPosition(c.start);
             forEachSetKind(c.members, [&](auto& set) {
@@ -291,7 +300,8 @@ TEST(StringSearch, FindAnyOfASet) {
                                        : r->findAny(set, c.start, &matched),
                           at(r, c.find));
                 EXPECT_EQ(matched, c.findMatched);
-                EXPECT_EQ(c.ignoreCase ? r->findAnyIgnoreCase(set, start, nullptr) : r->findAny(set, start, nullptr),
+                EXPECT_EQ(c.ignoreCase ? r->findAnyIgnoreCase(set, start, nullptr)
+                                       : r->findAny(set, start, nullptr),
                           at(r, c.find));
                 matched = 99;
                 EXPECT_EQ(c.ignoreCase ? r->findLastAnyIgnoreCase(set, c.start, &matched)
@@ -330,7 +340,8 @@ TEST(StringSearch, FirstAndLastOthers) {
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << '"' << c.receiver << '"');
             const String r = inEncoding(id, c.receiver);
-            if (test::utf8(c.set)->getLength() == 1) {  // one member: the code point scans must agree with the set scans
+            if (test::utf8(c.set)->getLength() ==
+                1) {  // one member: the code point scans must agree with the set scans
                 EXPECT_EQ(findFirstOtherCodePoint(asCString(r), c.c, c.caseSensitive), at(r, c.first));
                 EXPECT_EQ(findLastOtherCodePoint(asCString(r), c.c, c.caseSensitive), at(r, c.last));
             }
@@ -347,7 +358,9 @@ TEST(StringSearch, FirstAndLastOthers) {
 TEST(StringSearch, MatchRanges) {
     for (const std::uint32_t id : allEncodings) {
         SCOPED_TRACE(encodingName(id));
-        const String r = inEncoding(id, "a\xC3\xA9" "bcd");  // a é b c d
+        const String r = inEncoding(id,
+                                    "a\xC3\xA9"
+                                    "bcd");  // a é b c d
         const CString& s = asCString(r);
         StringPosition from = noPosition;
         StringPosition to = noPosition;
@@ -371,10 +384,12 @@ TEST(StringSearch, MatchRanges) {
             const StringPosition atD = at(r, 4);
             EXPECT_FALSE(findAnyRange(s, list, &atD, true, from, to));
         });
-        forEachListKind({"\xC3\xA9" "b"}, [&](auto& list) {
-            ASSERT_TRUE(findAnyRange(s, list, nullptr, true, from, to));
-            EXPECT_EQ(to, at(r, 3));
-        });
+        forEachListKind({"\xC3\xA9"
+                         "b"},
+                        [&](auto& list) {
+                            ASSERT_TRUE(findAnyRange(s, list, nullptr, true, from, to));
+                            EXPECT_EQ(to, at(r, 3));
+                        });
     }
 }
 
@@ -406,8 +421,8 @@ TEST(StringSearch, WrongStartsReadNothingOutsideTheString) {
                 StringPosition start;
                 int index;  // the index it stands for; 3 is the end
             } cases[] = {
-                {{1, bytes + 5}, 1}, {{1, -9}, 1},     {{2, bytes}, 2},      {{3, 0}, 3},
-                {{4, 1}, 3},         {{-5, -5}, 3},     {{-1, 2}, 3},         {{1000, 1000}, 3},
+                {{1, bytes + 5}, 1}, {{1, -9}, 1},  {{2, bytes}, 2}, {{3, 0}, 3},
+                {{4, 1}, 3},         {{-5, -5}, 3}, {{-1, 2}, 3},    {{1000, 1000}, 3},
             };
             for (const auto& [start, index] : cases) {
                 SCOPED_TRACE(testing::Message() << "start " << start);

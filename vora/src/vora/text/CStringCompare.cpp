@@ -15,9 +15,15 @@ namespace vora {
 namespace {
 
 /// The argument's length in code points where it is known without decoding; -1 for wide text.
-int lengthBeforeDecoding(const wchar_t*) { return -1; }
-int lengthBeforeDecoding(const char* s) { return s ? static_cast<int>(std::strlen(s)) : 0; }
-int lengthBeforeDecoding(const IString* s) { return s ? s->getLength() : 0; }
+int lengthBeforeDecoding(const wchar_t*) {
+    return -1;
+}
+int lengthBeforeDecoding(const char* s) {
+    return s ? static_cast<int>(std::strlen(s)) : 0;
+}
+int lengthBeforeDecoding(const IString* s) {
+    return s ? s->getLength() : 0;
+}
 
 /// compareCodePoints and its folding twin; S is read before T in every step, so that when both end
 /// together the result is 0.
@@ -29,16 +35,22 @@ int compareRun(const CString& receiver, CCharCursor& argument, const StringPosit
     argument.rewind();
     for (int i = 0;; ++i) {
         // Any maxCount other than -1 is a limit; a negative one compares nothing.
-        if (maxCount != -1 && i >= maxCount) return 0;
-        if (!argument.next()) return prefix ? 0 : text.next() ? 1 : 0;
-        if (!text.next()) return -1;
+        if (maxCount != -1 && i >= maxCount)
+            return 0;
+        if (!argument.next())
+            return prefix ? 0 : text.next() ? 1 : 0;
+        if (!text.next())
+            return -1;
         const CodePoint a = text.current();
         const CodePoint b = argument.current();
-        if (a == b) continue;
-        if (caseSensitive) return a < b ? -1 : 1;
+        if (a == b)
+            continue;
+        if (caseSensitive)
+            return a < b ? -1 : 1;
         const CodePoint foldedA = fold(a);
         const CodePoint foldedB = fold(b);
-        if (foldedA != foldedB) return foldedA < foldedB ? -1 : 1;
+        if (foldedA != foldedB)
+            return foldedA < foldedB ? -1 : 1;
     }
 }
 
@@ -51,7 +63,8 @@ int compareText(const CString& receiver, Text s, StringPosition start, int maxCo
 template <class Text>
 bool equalsText(const CString& receiver, Text s, StringPosition start, int maxCount, bool caseSensitive) {
     const int rest = receiver.getLength() - receiver.checkedPosition(start).charIndex;
-    if (maxCount == -1 && lengthBeforeDecoding(s) > rest) return false;
+    if (maxCount == -1 && lengthBeforeDecoding(s) > rest)
+        return false;
     return compareText(receiver, s, start, maxCount, caseSensitive) == 0;
 }
 
@@ -65,15 +78,20 @@ template <class Text>
 bool endsWithText(const CString& receiver, Text s, bool caseSensitive) {
     CCharCursor argument = textCursor(s);
     const int n = argument.getCount();
-    if (n > receiver.getLength()) return false;
+    if (n > receiver.getLength())
+        return false;
     const StringPosition from = receiver.getPosition(receiver.getLength() - n);
     return compareRun(receiver, argument, &from, n, false, caseSensitive) == 0;
 }
 
 /// A zero-terminated UTF-16 copy of the string's text.
-P<IString> wideCopy(const IString* s) { return newWCharString(s); }
+P<IString> wideCopy(const IString* s) {
+    return newWCharString(s);
+}
 
-const wchar_t* wideText(const P<IString>& copy) { return static_cast<const wchar_t*>(copy->getData()); }
+const wchar_t* wideText(const P<IString>& copy) {
+    return static_cast<const wchar_t*>(copy->getData());
+}
 
 /// Code-page text wrapped without a copy; null is the null string.
 String codePageText(const char* s) {
@@ -100,13 +118,16 @@ int compareCodePointsNoCase(const CString& receiver, CCharCursor& argument, cons
 int CString::hashCode() const {
     CCharCursor text(*this);
     std::uint32_t h = 0;
-    while (text.next()) h = (text.current() ^ (h >> 2) ^ (h << 3)) & 0x7fffffffu;
+    while (text.next())
+        h = (text.current() ^ (h >> 2) ^ (h << 3)) & 0x7fffffffu;
     return static_cast<int>(h);
 }
 
 int CString::compareTo(const IBase* other) const {
-    if (!other) return 1;  // outside the contract; a string sorts after nothing
-    if (const IString* s = queryInterface<IString>(const_cast<IBase*>(other))) return compare(s, 0, -1);
+    if (!other)
+        return 1;  // outside the contract; a string sorts after nothing
+    if (const IString* s = queryInterface<IString>(const_cast<IBase*>(other)))
+        return compare(s, 0, -1);
     // Never 0: a string equals no other kind of object.
     return typeid(*this).before(typeid(*other)) ? -1 : 1;
 }
@@ -153,15 +174,23 @@ int CString::compareIgnoreCase(const IString* s, int startIndex, int maxCount) c
 
 // collate: the runtime's wcscoll over wide copies. Only the sign of the result is defined.
 
-int CString::collate(const wchar_t* s) const { return std::wcscoll(wideText(wideCopy(this)), s ? s : L""); }
-int CString::collate(const char* s) const { return collate(codePageText(s).get()); }
+int CString::collate(const wchar_t* s) const {
+    return std::wcscoll(wideText(wideCopy(this)), s ? s : L"");
+}
+int CString::collate(const char* s) const {
+    return collate(codePageText(s).get());
+}
 int CString::collate(const IString* s) const {
     const String argument(s);  // null is the null string, whose copy is empty text
     return std::wcscoll(wideText(wideCopy(this)), wideText(wideCopy(argument.get())));
 }
 
-int CString::collateIgnoreCase(const wchar_t* s) const { return collateIgnoreCase(wideString(s).get()); }
-int CString::collateIgnoreCase(const char* s) const { return collateIgnoreCase(codePageText(s).get()); }
+int CString::collateIgnoreCase(const wchar_t* s) const {
+    return collateIgnoreCase(wideString(s).get());
+}
+int CString::collateIgnoreCase(const char* s) const {
+    return collateIgnoreCase(codePageText(s).get());
+}
 int CString::collateIgnoreCase(const IString* s) const {
     const String argument(s);
     return String(toLowerCase())->collate(argument->toLowerCase().get());
@@ -249,11 +278,23 @@ bool CString::startsWithIgnoreCase(const IString* s, int startIndex) const {
 
 // endsWith
 
-bool CString::endsWith(const wchar_t* s) const { return endsWithText(*this, s, true); }
-bool CString::endsWith(const char* s) const { return endsWithText(*this, s, true); }
-bool CString::endsWith(const IString* s) const { return endsWithText(*this, s, true); }
-bool CString::endsWithIgnoreCase(const wchar_t* s) const { return endsWithText(*this, s, false); }
-bool CString::endsWithIgnoreCase(const char* s) const { return endsWithText(*this, s, false); }
-bool CString::endsWithIgnoreCase(const IString* s) const { return endsWithText(*this, s, false); }
+bool CString::endsWith(const wchar_t* s) const {
+    return endsWithText(*this, s, true);
+}
+bool CString::endsWith(const char* s) const {
+    return endsWithText(*this, s, true);
+}
+bool CString::endsWith(const IString* s) const {
+    return endsWithText(*this, s, true);
+}
+bool CString::endsWithIgnoreCase(const wchar_t* s) const {
+    return endsWithText(*this, s, false);
+}
+bool CString::endsWithIgnoreCase(const char* s) const {
+    return endsWithText(*this, s, false);
+}
+bool CString::endsWithIgnoreCase(const IString* s) const {
+    return endsWithText(*this, s, false);
+}
 
 }  // namespace vora

@@ -11,7 +11,7 @@ namespace vora {
 
 namespace {
 
-/// The index of a code point match where a test reports one, or noMatch.
+/// What a test gives, and matchedIndex receives, when nothing matches.
 constexpr int noMatch = -1;
 
 CCharCursor receiverCursor(const CString& receiver, StringPosition start, bool forwards) {
@@ -20,7 +20,8 @@ CCharCursor receiverCursor(const CString& receiver, StringPosition start, bool f
 }
 
 void report(int* matchedIndex, int index) {
-    if (matchedIndex) *matchedIndex = index;
+    if (matchedIndex)
+        *matchedIndex = index;
 }
 
 /// The first code point from start on for which test gives an index other than noMatch; the
@@ -64,7 +65,8 @@ StringPosition scanBackward(const CString& receiver, StringPosition start, Test 
     int lastIndex = noMatch;
     while (text.next()) {
         const StringPosition at = text.position();
-        if (at.charIndex > bound.charIndex) break;
+        if (at.charIndex > bound.charIndex)
+            break;
         const int index = test(text.current());
         if (index != noMatch) {
             last = at;
@@ -105,16 +107,23 @@ template <class Item>
 int itemCount(StringListArg<Item>& list) {
     if (list.count < 0) {
         int n = 0;
-        while (list.items && list.items[n]) ++n;
+        while (list.items && list.items[n])
+            ++n;
         list.count = n;
     }
     return list.items ? list.count : 0;
 }
 
 /// Code points of one list item.
-int codePointCount(const wchar_t* item) { return textCursor(item).getCount(); }
-int codePointCount(const char* item) { return item ? static_cast<int>(std::strlen(item)) : 0; }
-int codePointCount(const IString* item) { return item ? item->getLength() : 0; }
+int codePointCount(const wchar_t* item) {
+    return textCursor(item).getCount();
+}
+int codePointCount(const char* item) {
+    return item ? static_cast<int>(std::strlen(item)) : 0;
+}
+int codePointCount(const IString* item) {
+    return item ? item->getLength() : 0;
+}
 
 /// The alternative whose match is best by better (earliest or latest start); among equal starts
 /// the earlier item wins. Null items inside a counted list match nothing.
@@ -124,7 +133,8 @@ StringPosition findBestItem(StringListArg<Item>& list, int* matchedIndex, Find f
     int bestIndex = noMatch;
     const int count = itemCount(list);
     for (int i = 0; i < count; ++i) {
-        if (!list.items[i]) continue;
+        if (!list.items[i])
+            continue;
         CCharCursor needle = textCursor(list.items[i]);
         const StringPosition p = find(needle);
         if (p.charIndex >= 0 && (bestIndex == noMatch || better(p, best))) {
@@ -159,7 +169,8 @@ bool findItemRange(const CString& receiver, StringListArg<Item>& list, const Str
                    bool caseSensitive, StringPosition& matchStart, StringPosition& matchEnd) {
     int matched = noMatch;
     matchStart = findAnyString(receiver, list, start ? *start : startPosition, &matched, caseSensitive);
-    if (matched == noMatch) return false;
+    if (matched == noMatch)
+        return false;
     matchEnd = receiver.getPosition(matchStart, codePointCount(list.items[matched]));
     return true;
 }
@@ -197,23 +208,30 @@ StringPosition findLastInSet(const CString& receiver, CharArrayArg<Unit>& set, S
 StringPosition findSubstring(const CString& receiver, CCharCursor& needle, StringPosition start,
                              bool caseSensitive) {
     // Every negative index reads as -1: a forward search from there finds nothing, not even "".
-    if (start.charIndex < 0) return noPosition;
+    if (start.charIndex < 0)
+        return noPosition;
     start = receiver.checkedPosition(start);
-    if (needle.getCount() > receiver.getLength() - start.charIndex) return noPosition;
+    if (needle.getCount() > receiver.getLength() - start.charIndex)
+        return noPosition;
     needle.rewind();
-    if (!needle.next()) return start;
+    if (!needle.next())
+        return start;
     const CodePoint first = needle.current();
     CCharCursor outer = receiverCursor(receiver, start, true);
     while (outer.next()) {
-        if (!sameCodePoint(outer.current(), first, caseSensitive)) continue;
+        if (!sameCodePoint(outer.current(), first, caseSensitive))
+            continue;
         CCharCursor inner = outer;
         needle.rewind();
         needle.next();
         for (;;) {
-            if (!needle.next()) return outer.position();
+            if (!needle.next())
+                return outer.position();
             // The rest of the receiver is shorter than the needle, and later candidates shorter still.
-            if (!inner.next()) return noPosition;
-            if (!sameCodePoint(inner.current(), needle.current(), caseSensitive)) break;
+            if (!inner.next())
+                return noPosition;
+            if (!sameCodePoint(inner.current(), needle.current(), caseSensitive))
+                break;
         }
     }
     return noPosition;
@@ -223,17 +241,21 @@ StringPosition findLastSubstring(const CString& receiver, CCharCursor& needle, S
                                  bool caseSensitive) {
     const int n = needle.getCount();
     const int limit = std::min(receiver.getLength() - n, receiver.checkedPosition(start).charIndex);
-    if (limit < 0) return noPosition;
-    if (n == 0) return receiver.getPosition(limit);
+    if (limit < 0)
+        return noPosition;
+    if (n == 0)
+        return receiver.getPosition(limit);
     // Forward searches from one past each match, so overlapping matches are all visited and every
     // encoding is served.
     StringPosition last = noPosition;
     for (;;) {
         const StringPosition from = last.charIndex < 0 ? startPosition : receiver.getPosition(last, 1);
         const StringPosition p = findSubstring(receiver, needle, from, caseSensitive);
-        if (p.charIndex < 0 || p.charIndex > limit) return last;
+        if (p.charIndex < 0 || p.charIndex > limit)
+            return last;
         last = p;
-        if (p.charIndex == limit) return p;
+        if (p.charIndex == limit)
+            return p;
     }
 }
 
@@ -276,7 +298,8 @@ StringPosition findLastCharInSet(const CString& receiver, CCharCursor& set, Stri
 int indexInCharSet(CCharCursor& set, CodePoint c, bool caseSensitive) {
     const CodePoint wanted = caseSensitive ? c : fold(c);
     for (int index = 0; set.next(); ++index) {
-        if ((caseSensitive ? set.current() : fold(set.current())) == wanted) return index;
+        if ((caseSensitive ? set.current() : fold(set.current())) == wanted)
+            return index;
     }
     return noMatch;
 }
@@ -301,7 +324,8 @@ bool findCodePointRange(const CString& receiver, CodePoint c, const StringPositi
                         StringPosition& matchStart, StringPosition& matchEnd) {
     matchStart =
         scanForward(receiver, start ? *start : startPosition, isCodePoint(c, caseSensitive), nullptr);
-    if (matchStart.charIndex < 0) return false;
+    if (matchStart.charIndex < 0)
+        return false;
     matchEnd = receiver.getPosition(matchStart, 1);
     return true;
 }
@@ -324,7 +348,9 @@ bool findAnyRange(const CString& receiver, IStringListArg& list, const StringPos
 StringPosition CString::find(CodePoint c, StringPosition start) const {
     return scanForward(*this, start, isCodePoint(c, true), nullptr);
 }
-StringPosition CString::find(CodePoint c, int startIndex) const { return find(c, getPosition(startIndex)); }
+StringPosition CString::find(CodePoint c, int startIndex) const {
+    return find(c, getPosition(startIndex));
+}
 StringPosition CString::find(const wchar_t* s, StringPosition start) const {
     return findText(*this, s, start, true);
 }
@@ -334,7 +360,9 @@ StringPosition CString::find(const wchar_t* s, int startIndex) const {
 StringPosition CString::find(const char* s, StringPosition start) const {
     return findText(*this, s, start, true);
 }
-StringPosition CString::find(const char* s, int startIndex) const { return find(s, getPosition(startIndex)); }
+StringPosition CString::find(const char* s, int startIndex) const {
+    return find(s, getPosition(startIndex));
+}
 StringPosition CString::find(const IString* s, StringPosition start) const {
     return findText(*this, s, start, true);
 }

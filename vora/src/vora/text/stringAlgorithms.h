@@ -22,9 +22,15 @@ inline bool sameCodePoint(CodePoint a, CodePoint b, bool caseSensitive) {
 
 // The argument kinds as cursors, each read forwards from its start. A null text reads as empty
 // text, a set without units as the empty set, so that no argument is read outside its bytes.
-inline CCharCursor textCursor(const wchar_t* s) { return s ? CCharCursor(s, -1) : CCharCursor(L"", 0); }
-inline CCharCursor textCursor(const char* s) { return CCharCursor(s ? s : ""); }
-inline CCharCursor textCursor(const IString* s) { return s ? CCharCursor(*s) : CCharCursor(L"", 0); }
+inline CCharCursor textCursor(const wchar_t* s) {
+    return s ? CCharCursor(s, -1) : CCharCursor(L"", 0);
+}
+inline CCharCursor textCursor(const char* s) {
+    return CCharCursor(s ? s : "");
+}
+inline CCharCursor textCursor(const IString* s) {
+    return s ? CCharCursor(*s) : CCharCursor(L"", 0);
+}
 template <class Unit>
 CCharCursor setCursor(CharArrayArg<Unit>& set) {
     return set.units ? CCharCursor(set) : CCharCursor(L"", 0);
