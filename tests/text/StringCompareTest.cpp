@@ -22,19 +22,17 @@ TEST(StringCompare, HashIsTheSameInEveryEncoding) {
         const char* text;
         int hash;
     } cases[] = {
-        {"", 0}, {"a", 97}, {"ab", 882}, {"abc", 6959}, {"hello", 414791},
+        {"", 0},
+        {"a", 97},
+        {"ab", 882},
+        {"abc", 6959},
+        {"hello", 414791},
+        {"hello world, hello", 1484020608},  // long enough for the 31-bit mask to change later steps
     };
     for (const std::uint32_t id : allEncodings) {
         SCOPED_TRACE(encodingName(id));
         for (const auto& [text, hash] : cases)
             EXPECT_EQ(inEncoding(id, text)->hashCode(), hash) << text;
-        // A long text keeps the hash within 31 bits.
-        EXPECT_GE(
-            inEncoding(id,
-                       "\xC3\xBF\xC3\xBF\xC3\xBF\xC3\xBF\xC3\xBF\xC3\xBF\xC3\xBF\xC3\xBF\xC3\xBF\xC3\xBF"
-                       "\xC3\xBF\xC3\xBF")
-                ->hashCode(),
-            0);
     }
     EXPECT_EQ(String(nullStringTag)->hashCode(), 0);
     EXPECT_EQ(test::utf8("\xC3\xA9t\xC3\xA9")->hashCode(), String(L"\u00e9t\u00e9")->hashCode());
