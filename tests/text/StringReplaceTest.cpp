@@ -2,8 +2,9 @@
 
 #include <cstring>
 #include <string>
-#include <vector>
+#include <type_traits>
 
+#include "support/textKinds.h"
 #include "support/textSupport.h"
 #include "vora/text/CStringSlice.h"
 #include "vora/text/String.h"
@@ -14,18 +15,28 @@ namespace {
 
 using test::allEncodings;
 using test::encodingName;
+using test::forEachListKind;
+using test::forEachSetKind;
+using test::forEachTextKind;
 using test::inEncoding;
 using test::toUtf8;
 
-std::wstring wide(const char* ascii) {
-    return std::wstring(ascii, ascii + std::strlen(ascii));
+/// What every edit that changes text promises: a new terminated string whose count matches it.
+void expectWellFormed(const IString& result) {
+    EXPECT_TRUE(result.isNullTerminated());
+    EXPECT_TRUE(test::hasTerminator(&result));
+    EXPECT_EQ(result.getLength(), test::decodedLength(&result));
 }
 
-/// What every edit that changes text promises: a new terminated string whose count matches it.
-void expectWellFormed(const IString& result, const std::string& where) {
-    EXPECT_TRUE(result.isNullTerminated()) << where;
-    EXPECT_TRUE(test::hasTerminator(&result)) << where;
-    EXPECT_EQ(result.getLength(), test::decodedLength(&result)) << where;
+/// f(from, to) with both texts of one argument kind, for each kind.
+template <class F>
+void forEachPairOfKind(const char* from, const char* to, F&& f) {
+    test::forEachTextKind(from, [&]<class From>(From fromText) {
+        test::forEachTextKind(to, [&]<class To>(To toText) {
+            if constexpr (std::is_same_v<From, To>)
+                f(fromText, toText);
+        });
+    });
 }
 
 // Matches never overlap and are taken from left to right; the inserted text is not searched
@@ -47,33 +58,24 @@ TEST(StringReplace, ReplacesEveryOccurrenceInEveryEncodingAndKind) {
     };
     for (std::uint32_t id : allEncodings) {
         for (const auto& [text, from, to, ignoreCase, result] : cases) {
+            SCOPED_TRACE(std::string(encodingName(id)) + " '" + from + "' in '" + text + "'");
             const String s = inEncoding(id, text);
-            const std::wstring wideFrom = wide(from), wideTo = wide(to);
-            const String stringFrom = inEncoding(utf16EncodingId, from);
-            const String stringTo = inEncoding(latin1EncodingId, to);
-            std::vector<P<IString>> results = {
-                ignoreCase ? s->replaceIgnoreCase(wideFrom.c_str(), wideTo.c_str())
-                           : s->replace(wideFrom.c_str(), wideTo.c_str()),
-                ignoreCase ? s->replaceIgnoreCase(from, to) : s->replace(from, to),
-                ignoreCase ? s->replaceIgnoreCase(stringFrom.get(), stringTo.get())
-                           : s->replace(stringFrom.get(), stringTo.get()),
+            auto expectReplaced = [&](const P<IString>& r) {
+                if (!result) {
+                    EXPECT_EQ(r.get(), s.get());
+                    return;
+                }
+                EXPECT_EQ(toUtf8(r.get()), result);
+                EXPECT_EQ(r->getEncodingId(), id);
+                expectWellFormed(*r);
             };
+            forEachPairOfKind(from, to, [&](auto f, auto t) {
+                expectReplaced(ignoreCase ? s->replaceIgnoreCase(f, t) : s->replace(f, t));
+            });
             if (std::strlen(from) == 1 && std::strlen(to) == 1) {
                 const CodePoint f = static_cast<unsigned char>(from[0]),
                                 t = static_cast<unsigned char>(to[0]);
-                results.push_back(ignoreCase ? s->replaceIgnoreCase(f, t) : s->replace(f, t));
-            }
-            for (std::size_t kind = 0; kind < results.size(); ++kind) {
-                const std::string where = std::string(encodingName(id)) + " '" + from + "' in '" + text +
-                                          "' kind " + std::to_string(kind);
-                const P<IString>& r = results[kind];
-                if (!result) {
-                    EXPECT_EQ(r.get(), s.get()) << where;
-                    continue;
-                }
-                EXPECT_EQ(toUtf8(r.get()), result) << where;
-                EXPECT_EQ(r->getEncodingId(), s->getEncodingId()) << where;
-                expectWellFormed(*r, where);
+                expectReplaced(ignoreCase ? s->replaceIgnoreCase(f, t) : s->replace(f, t));
             }
         }
     }
@@ -83,46 +85,36 @@ TEST(StringReplace, ReplacesEveryOccurrenceInEveryEncodingAndKind) {
 // empty items are passed over. Members of a set are replaced by a string or a code point.
 TEST(StringReplace, ReplacesAnyAlternative) {
     for (std::uint32_t id : allEncodings) {
-        const std::string where = encodingName(id);
+        SCOPED_TRACE(encodingName(id));
         const String s = inEncoding(id, "xaab");
-        const char* latin1[] = {"", "ab", "a", nullptr};
-        const wchar_t* wideItems[] = {L"", L"ab", L"a", nullptr};
-        const P<IString> empty = test::utf32(U"").getP();
-        const P<IString> ab = inEncoding(utf16EncodingId, "ab").getP();
-        const P<IString> a = test::utf8("a").getP();
-        IString* strings[] = {empty.get(), ab.get(), a.get(), nullptr};
-        const String X = inEncoding(latin1EncodingId, "X");
-        Latin1StringListArg latin1List{latin1, -1};
-        WCharStringListArg wideList{wideItems, -1};
-        IStringListArg stringList{strings, -1};
-        for (const P<IString>& r : {s->replaceAny(latin1List, "X"), s->replaceAny(wideList, L"X"),
-                                    s->replaceAny(stringList, X.get())}) {
-            EXPECT_EQ(toUtf8(r.get()), "xXX") << where;
-            expectWellFormed(*r, where);
-        }
-        EXPECT_EQ(latin1List.count, 3) << where;
         const String upper = inEncoding(id, "XAAB");
-        EXPECT_EQ(toUtf8(upper->replaceAnyIgnoreCase(latin1List, "-").get()), "X--") << where;
-        EXPECT_EQ(upper->replaceAny(wideList, L"-").get(), upper.get()) << where;
+        forEachListKind({"", "ab", "a"}, [&](auto& list) {
+            forEachTextKind("X", [&](auto x) {
+                if constexpr (requires { s->replaceAny(list, x); }) {
+                    const P<IString> r = s->replaceAny(list, x);
+                    EXPECT_EQ(toUtf8(r.get()), "xXX");
+                    expectWellFormed(*r);
+                    EXPECT_EQ(list.count, 3);
+                    EXPECT_EQ(toUtf8(upper->replaceAnyIgnoreCase(list, x).get()), "XXX");
+                    EXPECT_EQ(upper->replaceAny(list, x).get(), upper.get());
+                }
+            });
+        });
 
         const String t = inEncoding(id, "a b-c");
-        Latin1CharArrayArg latin1Set{" -", -1};
-        WCharArrayArg wideSet{L" -", 2};
-        const std::uint32_t units[] = {' ', '-'};
-        UTF32CharArrayArg utf32Set{units, 2};
         const String dots = inEncoding(utf16EncodingId, "..");
-        for (const P<IString>& r :
-             {t->replaceAny(latin1Set, '_'), t->replaceAny(wideSet, '_'), t->replaceAny(utf32Set, '_')}) {
-            EXPECT_EQ(toUtf8(r.get()), "a_b_c") << where;
-        }
-        for (const P<IString>& r : {t->replaceAny(latin1Set, dots.get()), t->replaceAny(wideSet, dots.get()),
-                                    t->replaceAny(utf32Set, dots.get())}) {
-            EXPECT_EQ(toUtf8(r.get()), "a..b..c") << where;
-            EXPECT_EQ(r->getEncodingId(), t->getEncodingId()) << where;
-        }
-        Latin1CharArrayArg letters{"AC", -1};
-        EXPECT_EQ(toUtf8(t->replaceAnyIgnoreCase(letters, '*').get()), "* b-*") << where;
-        EXPECT_EQ(t->replaceAny(letters, '*').get(), t.get()) << where;
+        forEachSetKind(" -", [&](auto& set) {
+            EXPECT_EQ(toUtf8(t->replaceAny(set, CodePoint{'_'}).get()), "a_b_c");
+            const P<IString> r = t->replaceAny(set, dots.get());
+            EXPECT_EQ(toUtf8(r.get()), "a..b..c");
+            EXPECT_EQ(r->getEncodingId(), id);
+            expectWellFormed(*r);
+        });
+        forEachSetKind("AC", [&](auto& set) {
+            EXPECT_EQ(toUtf8(t->replaceAnyIgnoreCase(set, CodePoint{'*'}).get()), "* b-*");
+            EXPECT_EQ(t->replaceAny(set, CodePoint{'*'}).get(), t.get());
+        });
+        forEachSetKind("", [&](auto& set) { EXPECT_EQ(t->replaceAny(set, dots.get()).get(), t.get()); });
     }
 }
 
@@ -149,19 +141,18 @@ TEST(StringReplace, SwitchesToUTF8OnlyForWhatItCannotStore) {
         {utf32EncodingId, {beyondUnicode}, utf32EncodingId, {U'a', beyondUnicode, U'b', beyondUnicode, U'c'}},
     };
     for (const auto& [receiverId, replacement, encodingId, result] : cases) {
+        const std::string expected = toUtf8(test::utf32(result));
+        SCOPED_TRACE(std::string(encodingName(receiverId)) + " -> " + expected);
         const String s = inEncoding(receiverId, "a,b,c");
-        const String comma = test::utf8(",");
-        const P<IString> r = s->replace(comma.get(), test::utf32(replacement).get());
-        const std::string expected = toUtf8(test::utf32(result).get());
-        EXPECT_EQ(toUtf8(r.get()), expected) << encodingName(receiverId);
-        EXPECT_EQ(r->getLength(), static_cast<int>(result.size()))
-            << encodingName(receiverId) << " " << expected;
-        EXPECT_EQ(r->getEncodingId(), encodingId) << encodingName(receiverId) << " " << expected;
-        expectWellFormed(*r, std::string(encodingName(receiverId)) + " " + expected);
+        const P<IString> r = s->replace(test::utf8(",").get(), test::utf32(replacement).get());
+        EXPECT_EQ(toUtf8(r.get()), expected);
+        EXPECT_EQ(r->getLength(), static_cast<int>(result.size()));
+        EXPECT_EQ(r->getEncodingId(), encodingId);
+        expectWellFormed(*r);
         if (replacement.size() == 1) {
             const P<IString> byCodePoint = s->replace(CodePoint{','}, CodePoint{replacement[0]});
-            EXPECT_EQ(toUtf8(byCodePoint.get()), expected) << encodingName(receiverId);
-            EXPECT_EQ(byCodePoint->getEncodingId(), encodingId) << encodingName(receiverId);
+            EXPECT_EQ(toUtf8(byCodePoint.get()), expected);
+            EXPECT_EQ(byCodePoint->getEncodingId(), encodingId);
         }
     }
 }
@@ -200,7 +191,7 @@ TEST(StringCase, MapsInEveryEncoding) {
             EXPECT_EQ(toUtf8(r.get()), result) << where;
             EXPECT_EQ(r->getEncodingId(), s->getEncodingId()) << where;
             EXPECT_EQ(r->getLength(), s->getLength()) << where;
-            expectWellFormed(*r, where);
+            expectWellFormed(*r);
         }
     }
 }

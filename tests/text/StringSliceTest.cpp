@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
+#include "support/guardedString.h"
+#include "support/textKinds.h"
 #include "support/textSupport.h"
 #include "vora/text/CStringSlice.h"
 #include "vora/text/String.h"
@@ -12,6 +13,7 @@ namespace {
 
 using test::allEncodings;
 using test::encodingName;
+using test::forEachTextKind;
 using test::inEncoding;
 using test::toUtf8;
 
@@ -103,29 +105,6 @@ TEST(StringSlice, OfTheNullStringIsEmptyNotNull) {
 }
 
 enum class Edit { append, prepend, replaceRange };
-enum class Kind { wide, latin1, string };
-constexpr Kind allKinds[] = {Kind::wide, Kind::latin1, Kind::string};
-
-/// The edit with the inserted text given as the kind of argument; text holds ASCII only.
-P<IString> edit(const IString& s, Edit op, int from, int count, Kind kind, const char* text) {
-    const std::wstring wide(text, text + std::strlen(text));
-    const String string = test::utf8(text);
-    switch (op) {
-        case Edit::append:
-            return kind == Kind::wide     ? s.append(wide.c_str())
-                   : kind == Kind::latin1 ? s.append(text)
-                                          : s.append(string.get());
-        case Edit::prepend:
-            return kind == Kind::wide     ? s.prepend(wide.c_str())
-                   : kind == Kind::latin1 ? s.prepend(text)
-                                          : s.prepend(string.get());
-        case Edit::replaceRange:
-            return kind == Kind::wide     ? s.replaceRange(from, count, wide.c_str())
-                   : kind == Kind::latin1 ? s.replaceRange(from, count, text)
-                                          : s.replaceRange(from, count, string.get());
-    }
-    return nullptr;
-}
 
 // The splices give a new terminated string in the receiver's encoding, whichever argument kind
 // carries the text; a from beyond the end is the end, a count past the end runs to the end, and a
@@ -146,27 +125,38 @@ TEST(StringSplice, EditsInEveryEncodingAndArgumentKind) {
     };
     for (std::uint32_t id : allEncodings) {
         const String s = inEncoding(id, "abcd");
-        for (Kind kind : allKinds) {
-            for (const auto& [op, from, count, inserted, result] : cases) {
-                const P<IString> edited = edit(*s, op, from, count, kind, inserted);
-                const std::string where = std::string(encodingName(id)) + " kind " +
-                                          std::to_string(static_cast<int>(kind)) + " -> " + result;
-                EXPECT_EQ(toUtf8(edited.get()), result) << where;
-                EXPECT_NE(edited.get(), s.get()) << where;
-                EXPECT_EQ(edited->getEncodingId(), id) << where;
-                EXPECT_EQ(edited->getLength(), test::decodedLength(edited.get())) << where;
-                EXPECT_TRUE(edited->isNullTerminated()) << where;
-                EXPECT_TRUE(test::hasTerminator(edited.get())) << where;
-            }
+        for (const auto& [op, from, count, inserted, result] : cases) {
+            SCOPED_TRACE(std::string(encodingName(id)) + " -> " + result);
+            forEachTextKind(inserted, [&](auto text) {
+                const P<IString> edited = op == Edit::append    ? s->append(text)
+                                          : op == Edit::prepend ? s->prepend(text)
+                                                                : s->replaceRange(from, count, text);
+                EXPECT_EQ(toUtf8(edited.get()), result);
+                EXPECT_NE(edited.get(), s.get());
+                EXPECT_EQ(edited->getEncodingId(), id);
+                EXPECT_EQ(edited->getLength(), test::decodedLength(edited.get()));
+                EXPECT_TRUE(edited->isNullTerminated());
+                EXPECT_TRUE(test::hasTerminator(edited.get()));
+            });
         }
     }
 }
 
-TEST(StringSplice, TakesClampedPositions) {
-    const String s = inEncoding(utf16EncodingId, "abcd");
-    EXPECT_EQ(toUtf8(s->replaceRange(StringPosition{2, 999}, 1, "X").get()), "abXd");
-    EXPECT_EQ(toUtf8(s->replaceRange(StringPosition{-7, 3}, 1, "X").get()), "abcdX");
-    EXPECT_EQ(toUtf8(s->replaceRange(noPosition, -1, "X").get()), "abcdX");
+// Positions of no character of the string are taken as its end, or, with a character index
+// inside it, as that character; nothing reads past either end of the bytes.
+TEST(StringSplice, TakesWrongPositionsWithoutReadingOutside) {
+    for (auto guard : {test::GuardedString::guardAfter, test::GuardedString::guardBefore}) {
+        for (std::uint32_t id : allEncodings) {
+            SCOPED_TRACE(encodingName(id));
+            const test::GuardedString s(inEncoding(id, "abcd"), guard);
+            EXPECT_EQ(toUtf8(s->replaceRange(StringPosition{2, 999}, 1, "X").get()), "abXd");
+            EXPECT_EQ(toUtf8(s->replaceRange(StringPosition{-7, 3}, 1, "X").get()), "abcdX");
+            EXPECT_EQ(toUtf8(s->replaceRange(noPosition, -1, "X").get()), "abcdX");
+            EXPECT_EQ(toUtf8(s->replaceRange(StringPosition{3, -2}, 99, L"X").get()), "abcX");
+            EXPECT_EQ(toUtf8(s->slice(StringPosition{1, -1}, StringPosition{99, 99}).get()), "bcd");
+            EXPECT_EQ(toUtf8(s->slice(7, 2).get()), "");
+        }
+    }
 }
 
 TEST(StringSplice, OfASliceIsAPlainString) {

@@ -79,26 +79,33 @@ P<IString> replaceAll(const CString& receiver, Matcher&& matcher, CCharCursor&& 
 
 template <class Text>
 P<IString> replaceText(const CString& receiver, Text from, Text to, bool caseSensitive) {
-    CCharCursor text = cursorOf(from);
-    return replaceAll(receiver, TextMatcher(text, caseSensitive), cursorOf(to));
+    CCharCursor text = textCursor(from);
+    return replaceAll(receiver, TextMatcher(text, caseSensitive), textCursor(to));
 }
 
 P<IString> replaceCodePoint(const CString& receiver, CodePoint from, const CodePoint& to,
                             bool caseSensitive) {
-    return replaceAll(receiver, CodePointMatcher(from, caseSensitive), cursorOf(to));
+    return replaceAll(receiver, CodePointMatcher(from, caseSensitive), codePointCursor(to));
 }
 
 template <class Item, class Text>
 P<IString> replaceListed(const CString& receiver, StringListArg<Item>& list, Text to, bool caseSensitive) {
-    return replaceAll(receiver, ListMatcher(list, caseSensitive), cursorOf(to));
+    return replaceAll(receiver, ListMatcher(list, caseSensitive), textCursor(to));
 }
 
-/// to is a string, or a code point that outlives the call.
+/// A set member's replacement: a string, or a code point that outlives the cursor.
+CCharCursor replacementCursor(const IString* to) {
+    return textCursor(to);
+}
+CCharCursor replacementCursor(const CodePoint& to) {
+    return codePointCursor(to);
+}
+
 template <class Unit, class Text>
 P<IString> replaceMembers(const CString& receiver, CharArrayArg<Unit>& set, const Text& to,
                           bool caseSensitive) {
-    CCharCursor members(set);
-    return replaceAll(receiver, CharSetMatcher(members, caseSensitive), cursorOf(to));
+    CCharCursor members = setCursor(set);
+    return replaceAll(receiver, CharSetMatcher(members, caseSensitive), replacementCursor(to));
 }
 
 /// Every code point through one of the simple case mappings. A character whose mapping the

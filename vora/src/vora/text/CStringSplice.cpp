@@ -22,37 +22,37 @@ P<IString> CString::slice(int fromIndex, int toIndex) const {
 }
 
 P<IString> CString::append(const wchar_t* s) const {
-    CCharCursor text = cursorOf(s);
+    CCharCursor text = textCursor(s);
     return spliceString(*this, endPosition(), 0, text);
 }
 
 P<IString> CString::append(const char* s) const {
-    CCharCursor text = cursorOf(s);
+    CCharCursor text = textCursor(s);
     return spliceString(*this, endPosition(), 0, text);
 }
 
 P<IString> CString::append(const IString* s) const {
-    CCharCursor text = cursorOf(s);
+    CCharCursor text = textCursor(s);
     return spliceString(*this, endPosition(), 0, text);
 }
 
 P<IString> CString::prepend(const wchar_t* s) const {
-    CCharCursor text = cursorOf(s);
+    CCharCursor text = textCursor(s);
     return spliceString(*this, startPosition, 0, text);
 }
 
 P<IString> CString::prepend(const char* s) const {
-    CCharCursor text = cursorOf(s);
+    CCharCursor text = textCursor(s);
     return spliceString(*this, startPosition, 0, text);
 }
 
 P<IString> CString::prepend(const IString* s) const {
-    CCharCursor text = cursorOf(s);
+    CCharCursor text = textCursor(s);
     return spliceString(*this, startPosition, 0, text);
 }
 
 P<IString> CString::replaceRange(StringPosition from, int count, const wchar_t* s) const {
-    CCharCursor text = cursorOf(s);
+    CCharCursor text = textCursor(s);
     return spliceString(*this, from, count, text);
 }
 
@@ -61,7 +61,7 @@ P<IString> CString::replaceRange(int fromIndex, int count, const wchar_t* s) con
 }
 
 P<IString> CString::replaceRange(StringPosition from, int count, const char* s) const {
-    CCharCursor text = cursorOf(s);
+    CCharCursor text = textCursor(s);
     return spliceString(*this, from, count, text);
 }
 
@@ -70,7 +70,7 @@ P<IString> CString::replaceRange(int fromIndex, int count, const char* s) const 
 }
 
 P<IString> CString::replaceRange(StringPosition from, int count, const IString* s) const {
-    CCharCursor text = cursorOf(s);
+    CCharCursor text = textCursor(s);
     return spliceString(*this, from, count, text);
 }
 

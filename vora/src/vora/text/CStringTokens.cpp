@@ -42,14 +42,14 @@ P<IString> nextTokenOf(const CString& receiver, StringPosition& pos, Matcher&& s
 
 template <class Text>
 P<IString> nextTokenOfText(const CString& receiver, StringPosition& pos, Text separator, bool caseSensitive) {
-    CCharCursor text = cursorOf(separator);
+    CCharCursor text = textCursor(separator);
     return nextTokenOf(receiver, pos, TextMatcher(text, caseSensitive), nullptr);
 }
 
 template <class Unit>
 P<IString> nextTokenOfSet(const CString& receiver, StringPosition& pos, CharArrayArg<Unit>& set,
                           int* matchedIndex, bool caseSensitive) {
-    CCharCursor members(set);
+    CCharCursor members = setCursor(set);
     return nextTokenOf(receiver, pos, CharSetMatcher(members, caseSensitive), matchedIndex);
 }
 
@@ -64,13 +64,13 @@ int countOf(const CString& receiver, Matcher&& matcher) {
 
 template <class Text>
 int countOfText(const CString& receiver, Text text, bool caseSensitive) {
-    CCharCursor cursor = cursorOf(text);
+    CCharCursor cursor = textCursor(text);
     return countOf(receiver, TextMatcher(cursor, caseSensitive));
 }
 
 template <class Unit>
 int countOfSet(const CString& receiver, CharArrayArg<Unit>& set, bool caseSensitive) {
-    CCharCursor members(set);
+    CCharCursor members = setCursor(set);
     return countOf(receiver, CharSetMatcher(members, caseSensitive));
 }
 
@@ -107,7 +107,7 @@ P<IString> trimCodePoint(const CString& receiver, CodePoint c, bool atStart, boo
 template <class Unit>
 P<IString> trimCharSet(const CString& receiver, CharArrayArg<Unit>& set, bool atStart, bool atEnd,
                        bool caseSensitive) {
-    CCharCursor members(set);
+    CCharCursor members = setCursor(set);
     return trimBetween(
         receiver, atStart, atEnd, [&] { return findFirstNotInSet(receiver, members, caseSensitive); },
         [&] { return findLastNotInSet(receiver, members, caseSensitive); });

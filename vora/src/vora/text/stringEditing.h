@@ -12,18 +12,8 @@ namespace vora {
 inline constexpr bool exactCase = true;
 inline constexpr bool anyCase = false;
 
-// Argument kinds as cursors: wide text is UTF-16, narrow text Latin-1, both up to their 0 unit.
-inline CCharCursor cursorOf(const wchar_t* text) {
-    return CCharCursor(text, -1);
-}
-inline CCharCursor cursorOf(const char* text) {
-    return CCharCursor(text);
-}
-inline CCharCursor cursorOf(const IString* text) {
-    return CCharCursor(*text);
-}
-/// A cursor over one code point, which must outlive it.
-inline CCharCursor cursorOf(const CodePoint& codePoint) {
+/// A cursor over one code point, which must outlive it: a replacement given as a code point.
+inline CCharCursor codePointCursor(const CodePoint& codePoint) {
     return CCharCursor(&codePoint, 4, CUTF32CharEncoding::get().get(), nullptr, 1, true);
 }
 
@@ -113,7 +103,7 @@ private:
 };
 
 /// Any text of a list: the occurrence that starts first, and of those the earliest in the list.
-/// Empty and null items are passed over. A count of -1 is counted and written back.
+/// Empty items, null ones included, are passed over. A count of -1 is counted and written back.
 template <class Item>
 class ListMatcher {
 public:
@@ -130,7 +120,7 @@ public:
         for (int i = 0; i < list_.count; ++i) {
             if (!list_.items[i])
                 continue;
-            CCharCursor item = cursorOf(list_.items[i]);
+            CCharCursor item = textCursor(list_.items[i]);
             const int length = item.getCount();
             if (length <= 0)
                 continue;
