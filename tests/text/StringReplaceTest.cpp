@@ -33,8 +33,7 @@ template <class F>
 void forEachPairOfKind(const char* from, const char* to, F&& f) {
     test::forEachTextKind(from, [&]<class From>(From fromText) {
         test::forEachTextKind(to, [&]<class To>(To toText) {
-            if constexpr (std::is_same_v<From, To>)
-                f(fromText, toText);
+            if constexpr (std::is_same_v<From, To>) f(fromText, toText);
         });
     });
 }

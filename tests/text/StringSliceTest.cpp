@@ -87,8 +87,7 @@ TEST(StringSlice, OutlivesItsSourceAndCopiesWhenTerminated) {
 TEST(StringSlice, NestsWithoutChaining) {
     constexpr int depth = 100000;
     String s = inEncoding(utf8EncodingId, "abc").slice(0, -1);
-    for (int k = 0; k < depth; ++k)
-        s = s.slice(0, -1);
+    for (int k = 0; k < depth; ++k) s = s.slice(0, -1);
     EXPECT_EQ(toUtf8(s), "abc");
     s = String();
 }

@@ -45,8 +45,7 @@ P<IString> replaceAll(const CString& receiver, Matcher& matcher, CCharCursor& re
         removedBytes += match.end.byteOffset - match.start.byteOffset;
         removedChars += match.end.charIndex - match.start.charIndex;
     }
-    if (matches == 0)
-        return unchanged(receiver);
+    if (matches == 0) return unchanged(receiver);
 
     const ICharEncoding& encoding = *receiver.encoding();
     const EncodedExtent inserted = measureText(encoding, replacement);
@@ -117,8 +116,7 @@ P<IString> mapCase(const CString& receiver, Mapping mapping) {
     // Whether the cursor's character is written anew, as mapped, in size bytes.
     auto changes = [&](const CCharCursor& cursor, CodePoint& mapped, int& size) {
         mapped = mapping(cursor.current());
-        if (mapped == cursor.current())
-            return false;
+        if (mapped == cursor.current()) return false;
         size = encoding.getEncodedSize(mapped);
         return size > 0;
     };
@@ -129,13 +127,11 @@ P<IString> mapCase(const CString& receiver, Mapping mapping) {
     int newBytes = receiver.getByteLength();
     bool changed = false;
     while (cursor.next()) {
-        if (!changes(cursor, mapped, size))
-            continue;
+        if (!changes(cursor, mapped, size)) continue;
         changed = true;
         newBytes += size - (cursor.positionAfter().byteOffset - cursor.position().byteOffset);
     }
-    if (!changed)
-        return unchanged(receiver);
+    if (!changed) return unchanged(receiver);
 
     const int terminator = encoding.getEncodedSize(0);
     auto buffer = std::make_unique<unsigned char[]>(static_cast<std::size_t>(newBytes + terminator));
@@ -144,8 +140,7 @@ P<IString> mapCase(const CString& receiver, Mapping mapping) {
     int written = 0;
     cursor.rewind();
     while (cursor.next()) {
-        if (!changes(cursor, mapped, size))
-            continue;
+        if (!changes(cursor, mapped, size)) continue;
         written = copyBytes(data, copied, cursor.position().byteOffset, buffer.get(), written);
         written = encoding.encodeChar(mapped, buffer.get(), newBytes, written);
         copied = cursor.positionAfter().byteOffset;

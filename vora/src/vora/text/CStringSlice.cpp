@@ -7,8 +7,7 @@ CStringSlice::CStringSlice(const void* data, int byteLength, int charCount, cons
     : CString(data, byteLength, charCount, false, encoding, borrowStorage), source_(ownerOf(source)) {}
 
 const IBase* CStringSlice::ownerOf(const IString* source) {
-    if (const auto* slice = dynamic_cast<const CStringSlice*>(source))
-        return slice->source_.get();
+    if (const auto* slice = dynamic_cast<const CStringSlice*>(source)) return slice->source_.get();
     return source;
 }
 

@@ -11,8 +11,7 @@ namespace vora {
 P<IString> CString::slice(StringPosition from, StringPosition to) const {
     from = checkedPosition(from);
     to = checkedPosition(to);
-    if (to.charIndex < from.charIndex || to.byteOffset < from.byteOffset)
-        to = from;
+    if (to.charIndex < from.charIndex || to.byteOffset < from.byteOffset) to = from;
     return newCStringSlice(data_ + from.byteOffset, to.byteOffset - from.byteOffset,
                            to.charIndex - from.charIndex, encoding(), this);
 }
@@ -98,8 +97,7 @@ EncodedExtent measureText(const ICharEncoding& encoding, CCharCursor& text) {
 int writeText(const ICharEncoding& encoding, CCharCursor& text, unsigned char* buffer, int limit,
               int offset) {
     text.rewind();
-    while (text.next())
-        offset = encoding.encodeChar(text.current(), buffer, limit, offset);
+    while (text.next()) offset = encoding.encodeChar(text.current(), buffer, limit, offset);
     return offset;
 }
 
@@ -119,8 +117,7 @@ P<IString> spliceString(const CString& receiver, StringPosition from, int count,
     }
 
     StringPosition end = receiver.getPosition(from, removeCount);
-    if (end.byteOffset < from.byteOffset)
-        end = {receiver.getLength(), receiver.getByteLength()};
+    if (end.byteOffset < from.byteOffset) end = {receiver.getLength(), receiver.getByteLength()};
     const auto* data = static_cast<const unsigned char*>(receiver.getData());
     const int prefixBytes = from.byteOffset;
     const int suffixBytes = receiver.getByteLength() - end.byteOffset;

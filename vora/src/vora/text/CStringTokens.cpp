@@ -22,8 +22,7 @@ const std::uint32_t emptyText[1] = {0};
 /// then noPosition, when there is none; null once pos is noPosition.
 template <class Matcher>
 P<IString> nextTokenOf(const CString& receiver, StringPosition& pos, Matcher&& separator, int* matchedIndex) {
-    if (matchedIndex)
-        *matchedIndex = -1;
+    if (matchedIndex) *matchedIndex = -1;
     if (pos.charIndex < 0) {
         pos = noPosition;
         return nullptr;
@@ -35,8 +34,7 @@ P<IString> nextTokenOf(const CString& receiver, StringPosition& pos, Matcher&& s
         return receiver.slice(start, noPosition);
     }
     pos = match.end;
-    if (matchedIndex)
-        *matchedIndex = match.index;
+    if (matchedIndex) *matchedIndex = match.index;
     return receiver.slice(start, match.start);
 }
 
@@ -57,8 +55,7 @@ template <class Matcher>
 int countOf(const CString& receiver, Matcher&& matcher) {
     int count = 0;
     Match match;
-    for (StringPosition from = startPosition; matcher.find(receiver, from, match); from = match.end)
-        ++count;
+    for (StringPosition from = startPosition; matcher.find(receiver, from, match); from = match.end) ++count;
     return count;
 }
 
@@ -87,12 +84,10 @@ P<IString> trimBetween(const CString& receiver, bool atStart, bool atEnd, FindFi
                        FindLast lastKept) {
     StringPosition start = startPosition;
     StringPosition end = noPosition;
-    if (atStart && (start = firstKept()).charIndex < 0)
-        return emptyIn(receiver);
+    if (atStart && (start = firstKept()).charIndex < 0) return emptyIn(receiver);
     if (atEnd) {
         const StringPosition last = lastKept();
-        if (last.charIndex < 0)
-            return emptyIn(receiver);
+        if (last.charIndex < 0) return emptyIn(receiver);
         end = receiver.getPosition(last, 1);
     }
     return receiver.slice(start, end);

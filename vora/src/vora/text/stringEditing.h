@@ -51,12 +51,10 @@ public:
         : text_(text), length_(text.getCount()), caseSensitive_(caseSensitive) {}
 
     bool find(const CString& receiver, StringPosition from, Match& match) {
-        if (length_ <= 0)
-            return false;
+        if (length_ <= 0) return false;
         text_.rewind();
         const StringPosition start = findSubstring(receiver, text_, from, caseSensitive_);
-        if (start.charIndex < 0)
-            return false;
+        if (start.charIndex < 0) return false;
         match = {start, receiver.getPosition(start, length_), 0};
         return true;
     }
@@ -91,8 +89,7 @@ public:
     bool find(const CString& receiver, StringPosition from, Match& match) {
         set_.rewind();
         match.start = findCharInSet(receiver, set_, from, &match.index, caseSensitive_);
-        if (match.start.charIndex < 0)
-            return false;
+        if (match.start.charIndex < 0) return false;
         match.end = receiver.getPosition(match.start, 1);
         return true;
     }
@@ -110,23 +107,19 @@ public:
     ListMatcher(StringListArg<Item>& list, bool caseSensitive) : list_(list), caseSensitive_(caseSensitive) {
         if (list_.count < 0) {
             list_.count = 0;
-            while (list_.items && list_.items[list_.count])
-                ++list_.count;
+            while (list_.items && list_.items[list_.count]) ++list_.count;
         }
     }
 
     bool find(const CString& receiver, StringPosition from, Match& match) {
         bool found = false;
         for (int i = 0; i < list_.count; ++i) {
-            if (!list_.items[i])
-                continue;
+            if (!list_.items[i]) continue;
             CCharCursor item = textCursor(list_.items[i]);
             const int length = item.getCount();
-            if (length <= 0)
-                continue;
+            if (length <= 0) continue;
             const StringPosition start = findSubstring(receiver, item, from, caseSensitive_);
-            if (start.charIndex < 0 || (found && start.charIndex >= match.start.charIndex))
-                continue;
+            if (start.charIndex < 0 || (found && start.charIndex >= match.start.charIndex)) continue;
             match = {start, receiver.getPosition(start, length), i};
             found = true;
         }
