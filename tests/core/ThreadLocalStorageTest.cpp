@@ -62,8 +62,7 @@ TEST(ThreadLocalStorage, AStoreBeyondTheRecordGrowsItWithEmptyEntries) {
     ASSERT_EQ(manager->allocSlot(), 0);
     ASSERT_EQ(manager->allocSlot(), 1);
     manager->setValue(1, 11);  // the record now has two entries
-    for (int slot = 2; slot <= 5; ++slot)
-        ASSERT_EQ(manager->allocSlot(), slot);
+    for (int slot = 2; slot <= 5; ++slot) ASSERT_EQ(manager->allocSlot(), slot);
     manager->setValue(5, 55);
     for (int slot = 2; slot <= 4; ++slot) {
         EXPECT_EQ(manager->getValue(slot), 0) << slot;
@@ -85,10 +84,8 @@ TEST(ThreadLocalStorage, FreedNumbersComeBackOnlyFromTheTop) {
     };
     for (const auto& [freed, nextSlot] : cases) {
         const P<CThreadLocalStorageManager> manager = newManager();
-        for (int slot = 0; slot < 3; ++slot)
-            manager->allocSlot();
-        for (const int slot : freed)
-            manager->freeSlot(slot);
+        for (int slot = 0; slot < 3; ++slot) manager->allocSlot();
+        for (const int slot : freed) manager->freeSlot(slot);
         EXPECT_EQ(manager->allocSlot(), nextSlot) << "after freeing " << freed.size() << " slots";
     }
 }

@@ -150,17 +150,14 @@ TEST(MemoryManager, ThreadsShareThePoolWithoutMixingBlocks) {
             for (int round = 0; round < rounds; ++round) {
                 const P<IMemoryBlock> block = manager->getBlock(8 + round % 24);  // buckets 3 and 4
                 block->fill(mark);
-                if (round % 7 == 0)
-                    block->setSize(70);  // grows into bucket 6, trading buffers
+                if (round % 7 == 0) block->setSize(70);  // grows into bucket 6, trading buffers
                 const Bytes bytes = bytesOf(*block);
                 for (int i = 0; i < 8; ++i)
-                    if (bytes[i] != mark)
-                        ++mixedUp[t];
+                    if (bytes[i] != mark) ++mixedUp[t];
             }
         });
     }
-    for (std::thread& thread : threads)
-        thread.join();
+    for (std::thread& thread : threads) thread.join();
     EXPECT_EQ(mixedUp, std::vector<int>(threadCount, 0));
     EXPECT_GT(manager->getCachedSize(), 0);
     manager->purge();

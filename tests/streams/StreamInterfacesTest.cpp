@@ -43,8 +43,7 @@ public:
     int read(void* buffer, int length) override {
         buffers.push_back(buffer);
         lengths.push_back(length);
-        if (next_ == script_.size())
-            return 0;
+        if (next_ == script_.size()) return 0;
         Pass& pass = script_[next_];
         if (pass.bytes.empty()) {
             ++next_;
@@ -53,8 +52,7 @@ public:
         const int count = std::min(length, static_cast<int>(pass.bytes.size()));
         std::memcpy(buffer, pass.bytes.data(), static_cast<std::size_t>(count));
         pass.bytes.erase(0, static_cast<std::size_t>(count));
-        if (pass.bytes.empty())
-            ++next_;
+        if (pass.bytes.empty()) ++next_;
         position += count;
         return count;
     }

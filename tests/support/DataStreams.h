@@ -56,14 +56,12 @@ public:
     std::int64_t getSize() override { return static_cast<std::int64_t>(bytes_.size()); }
     int read(void* buffer, int length) override {
         const auto count = std::min(static_cast<std::size_t>(length), bytes_.size() - position_);
-        if (count > 0)
-            std::memcpy(buffer, bytes_.data() + position_, count);
+        if (count > 0) std::memcpy(buffer, bytes_.data() + position_, count);
         position_ += count;
         return static_cast<int>(count);
     }
     int readFully(void* buffer, int length) override {
-        if (read(buffer, length) < length)
-            throw CEndOfStreamError();
+        if (read(buffer, length) < length) throw CEndOfStreamError();
         return length;
     }
     int skip(int count) override {
@@ -72,8 +70,7 @@ public:
         return static_cast<int>(skipped);
     }
     int skipFully(int count) override {
-        if (skip(count) < count)
-            throw CEndOfStreamError();
+        if (skip(count) < count) throw CEndOfStreamError();
         return count;
     }
     bool isEof() override { return position_ == bytes_.size(); }

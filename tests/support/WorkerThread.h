@@ -39,8 +39,7 @@ public:
             std::fputs("WorkerThread: a step did not finish in time\n", stderr);
             std::abort();
         }
-        if (failure_)
-            std::rethrow_exception(failure_);
+        if (failure_) std::rethrow_exception(failure_);
     }
 
     std::thread::id id() const { return thread_.get_id(); }
@@ -50,8 +49,7 @@ private:
         std::unique_lock lock(mutex_);
         for (;;) {
             changed_.wait(lock, [this] { return stopping_ || step_; });
-            if (!step_)
-                return;
+            if (!step_) return;
             lock.unlock();
             std::exception_ptr failure;
             try {

@@ -25,11 +25,9 @@ SIZE_T pageSize() {
 GuardedString::GuardedString(const String& source, Guard guard) {
     const SIZE_T page = pageSize();
     const auto size = static_cast<SIZE_T>(source->getByteLength());
-    if (size > page)
-        throw std::length_error("a guarded text must fit in one page");
+    if (size > page) throw std::length_error("a guarded text must fit in one page");
     region_ = VirtualAlloc(nullptr, pageCount * page, MEM_RESERVE | MEM_COMMIT, PAGE_NOACCESS);
-    if (!region_)
-        throw std::bad_alloc();
+    if (!region_) throw std::bad_alloc();
     unsigned char* textPage = static_cast<unsigned char*>(region_) + page;
     DWORD previous = 0;
     if (!VirtualProtect(textPage, page, PAGE_READWRITE, &previous)) {

@@ -9,8 +9,7 @@ ScopedLocale::ScopedLocale(const char* name) : previous_(std::setlocale(LC_ALL, 
 }
 
 ScopedLocale::~ScopedLocale() {
-    if (active_)
-        std::setlocale(LC_ALL, previous_.c_str());
+    if (active_) std::setlocale(LC_ALL, previous_.c_str());
 }
 
 }  // namespace vora::test

@@ -77,8 +77,7 @@ void forEachSetKind(const char* utf8Members, F&& f) {
     std::vector<std::uint32_t> units;
     const String text = utf8(utf8Members);
     CCharCursor members(*text);
-    while (members.next())
-        units.push_back(members.current());
+    while (members.next()) units.push_back(members.current());
     units.push_back(0);
     WCharArrayArg wideSet{static_cast<const wchar_t*>(wide->getData()), -1};
     Latin1CharArrayArg latin1Set{static_cast<const char*>(latin1->getData()), -1};

@@ -24,14 +24,14 @@ TEST(CharEncodings, Utf8StrictDecoder) {
         std::uint32_t codePoint;
     } cases[] = {
         {{0x41}, 1, 0x41},
-        {{0xC0, 0x80}, -1, 0},            // lead byte 0xC0 is refused
-        {{0xC1, 0x81}, 2, 0x41},          // while 0xC1 is taken
+        {{0xC0, 0x80}, -1, 0},    // lead byte 0xC0 is refused
+        {{0xC1, 0x81}, 2, 0x41},  // while 0xC1 is taken
         {{0xC3, 0xA9}, 2, 0xE9},
         {{0xED, 0xA0, 0x80}, 3, 0xD800},  // encoded surrogates are taken
         {{0xF0, 0x9F, 0x98, 0x80}, 4, 0x1F600},
         {{0xF4, 0x90, 0x80, 0x80}, -1, 0},  // above U+10FFFF
         {{0x80}, -1, 0},
-        {{0xC3}, -1, 0},                    // cut short
+        {{0xC3}, -1, 0},  // cut short
         {{0xF8, 0x80, 0x80, 0x80}, -1, 0},
     };
     const ICharEncoding& utf8 = *CUTF8CharEncoding::get();

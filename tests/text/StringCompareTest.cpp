@@ -31,8 +31,7 @@ TEST(StringCompare, HashIsTheSameInEveryEncoding) {
     };
     for (const std::uint32_t id : allEncodings) {
         SCOPED_TRACE(encodingName(id));
-        for (const auto& [text, hash] : cases)
-            EXPECT_EQ(inEncoding(id, text)->hashCode(), hash) << text;
+        for (const auto& [text, hash] : cases) EXPECT_EQ(inEncoding(id, text)->hashCode(), hash) << text;
     }
     EXPECT_EQ(String(nullStringTag)->hashCode(), 0);
     EXPECT_EQ(test::utf8("\xC3\xA9t\xC3\xA9")->hashCode(), String(L"\u00e9t\u00e9")->hashCode());

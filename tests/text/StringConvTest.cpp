@@ -39,8 +39,7 @@ bool endsWithTerminator(const String& s) {
     const auto* bytes = static_cast<const unsigned char*>(s->getData());
     const int unit = s->hasEncoding(utf32EncodingId) ? 4 : s->hasEncoding(utf16EncodingId) ? 2 : 1;
     for (int i = 0; i < unit; ++i)
-        if (bytes[s->getByteLength() + i] != 0)
-            return false;
+        if (bytes[s->getByteLength() + i] != 0) return false;
     return true;
 }
 
@@ -192,13 +191,11 @@ TEST(StringConv, ParsesWholeIntegers) {
         {"FFFFFFFF", 16, -1},
         {"4294967295", 10, -1},
     };
-    for (const auto& [text, radix, value] : ints)
-        EXPECT_EQ(parseInt(text, radix), value) << text;
+    for (const auto& [text, radix, value] : ints) EXPECT_EQ(parseInt(text, radix), value) << text;
 
     const char* const badInts[] = {"12a",        "-",           "",           " 1", "1 ", "+-1",
                                    "4294967296", "-4294967296", "99999999999"};
-    for (const char* text : badInts)
-        EXPECT_EQ(parseError([&] { parseInt(text, 10); }), integerError) << text;
+    for (const char* text : badInts) EXPECT_EQ(parseError([&] { parseInt(text, 10); }), integerError) << text;
     EXPECT_EQ(parseError([] { parseInt("1", 1); }), integerError) << "radix 1 has no digits";
     EXPECT_EQ(parseError([] { parseInt("9", 37); }), integerError);
     EXPECT_EQ(parseError([] { parseInt("8", 8); }), integerError);
@@ -268,8 +265,7 @@ TEST(StringConv, ParsesDoubles) {
         {"1E+", 1},   {"-2.5E-1", -0.25}, {"+4", 4},      {"1d2", 100},        {"2D-1", 0.2},
         {"007", 7},   {"0", 0},           {"-0.0", -0.0}, {"1e999", HUGE_VAL}, {"0.1", 0.1},
     };
-    for (const auto& [text, value] : cases)
-        EXPECT_EQ(parseDouble(text), value) << text;
+    for (const auto& [text, value] : cases) EXPECT_EQ(parseDouble(text), value) << text;
 
     const char* const bad[] = {" 1",   "\t1",  "abc", "0x",  "",    "-",   ".",
                                "+.e1", "1.5 ", "1,5", "inf", "nan", "1e5x"};
@@ -296,8 +292,7 @@ TEST(StringConv, DoublePrefixesCountWhatTheyRead) {
 
 TEST(StringConv, DoublesFollowTheLocaleDecimalSeparator) {
     const test::ScopedLocale locale(test::decimalCommaLocale);
-    if (!locale.isActive())
-        GTEST_SKIP() << "no locale " << test::decimalCommaLocale;
+    if (!locale.isActive()) GTEST_SKIP() << "no locale " << test::decimalCommaLocale;
     EXPECT_EQ(parseDouble("1.5"), 1.5);
     EXPECT_EQ(parseDouble("-2.5e-1"), -0.25);
     EXPECT_EQ(parseDouble("1,5"), 1.5) << "the locale's own separator is read too";

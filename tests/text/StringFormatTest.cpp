@@ -65,8 +65,7 @@ void push(CStringFormat& format, const Arg& arg) {
 /// The text of a UTF-8 format fed the arguments, as UTF-8.
 std::string formatted(const char* format, std::initializer_list<Arg> args) {
     CStringFormat formatter(test::utf8(format));
-    for (const Arg& arg : args)
-        push(formatter, arg);
+    for (const Arg& arg : args) push(formatter, arg);
     return toUtf8(formatter.toString());
 }
 
@@ -79,8 +78,7 @@ struct Failure {
 Failure failure(const char* format, std::initializer_list<Arg> args) {
     try {
         CStringFormat formatter(test::utf8(format));
-        for (const Arg& arg : args)
-            push(formatter, arg);
+        for (const Arg& arg : args) push(formatter, arg);
     } catch (const CInvalidArgError& e) {
         return {toUtf8(e.getArgument()), toUtf8(e.getMethod())};
     }
@@ -149,8 +147,7 @@ TEST(StringFormat, Integers) {
         {"%+u", uInt(3), "+3"},
         {"%hhd", sInt(300), "300"},  // length modifiers are read and ignored
     };
-    for (const auto& [format, arg, text] : cases)
-        EXPECT_EQ(formatted(format, {arg}), text) << format;
+    for (const auto& [format, arg, text] : cases) EXPECT_EQ(formatted(format, {arg}), text) << format;
     EXPECT_EQ(formatted("%hd|%ld|%lld|%zd|%jd|%td|%I64d|%Lu",
                         {sInt(1), sInt(2), sInt(3), sInt(4), sInt(5), sInt(6), sInt(7), uInt(8)}),
               "1|2|3|4|5|6|7|8");
@@ -194,14 +191,12 @@ TEST(StringFormat, DoublesOfEveryKind) {
         {"%.0f", sInt(-1), "-1"},
         {"%Lg", dbl(1.5), "1.5"},
     };
-    for (const auto& [format, arg, text] : cases)
-        EXPECT_EQ(formatted(format, {arg}), text) << format;
+    for (const auto& [format, arg, text] : cases) EXPECT_EQ(formatted(format, {arg}), text) << format;
 }
 
 TEST(StringFormat, DoublesAlwaysUseAPeriod) {
     const test::ScopedLocale locale(test::decimalCommaLocale);
-    if (!locale.isActive())
-        GTEST_SKIP() << "no locale " << test::decimalCommaLocale;
+    if (!locale.isActive()) GTEST_SKIP() << "no locale " << test::decimalCommaLocale;
     EXPECT_EQ(formatted("%f %g %.1e", {dbl(1.5), dbl(0.25), dbl(1234.0)}), "1.500000 0.25 1.2e+03");
 }
 
@@ -233,8 +228,7 @@ TEST(StringFormat, CharactersAndStrings) {
         {"%.9s", str("abc"), "abc"},
         {"[%S]", str(""), "[]"},
     };
-    for (const auto& [format, arg, text] : cases)
-        EXPECT_EQ(formatted(format, {arg}), text) << format;
+    for (const auto& [format, arg, text] : cases) EXPECT_EQ(formatted(format, {arg}), text) << format;
 
     CStringFormat null(L"[%5s]");
     null.doString(String(nullStringTag));
@@ -260,8 +254,7 @@ TEST(StringFormat, StarsTakeIntegersWidthFirst) {
         {"%-*s|", {chr(4), str("ab")}, "ab  |"},
         {"%*c", {sInt(3), chr('x')}, "  x"},
     };
-    for (const auto& [format, args, text] : cases)
-        EXPECT_EQ(formatted(format, args), text) << format;
+    for (const auto& [format, args, text] : cases) EXPECT_EQ(formatted(format, args), text) << format;
 }
 
 TEST(StringFormat, ArgumentsFeedTheFieldsInOrder) {

@@ -111,15 +111,12 @@ TEST(Signal, SettingReleasesEveryWaiter) {
     for (int k = 0; k < 2; ++k) {
         waiters[k] = std::thread([&, k] {
             waiting[k]->set();
-            if (signal->wait(generousMilliseconds))
-                ++released;
+            if (signal->wait(generousMilliseconds)) ++released;
         });
     }
-    for (const P<ISignal>& started : waiting)
-        ASSERT_TRUE(started->wait(generousMilliseconds));
+    for (const P<ISignal>& started : waiting) ASSERT_TRUE(started->wait(generousMilliseconds));
     signal->set();
-    for (std::thread& waiter : waiters)
-        waiter.join();
+    for (std::thread& waiter : waiters) waiter.join();
     EXPECT_EQ(released, 2);
 }
 

@@ -63,8 +63,7 @@ TEST(ThreadManager, FindMainThreadPicksTheOldestThreadOfTheProcess) {
         {"none qualifies", {{1, other, 5}, {2, self, 0}}, 0},
         {"empty snapshot", {}, 0},
     };
-    for (const auto& [what, threads, found] : cases)
-        EXPECT_EQ(findMainThread(threads, self), found) << what;
+    for (const auto& [what, threads, found] : cases) EXPECT_EQ(findMainThread(threads, self), found) << what;
 }
 
 TEST(ThreadManager, CodePageBytesBecomeUnicodeUnits) {
@@ -72,8 +71,7 @@ TEST(ThreadManager, CodePageBytesBecomeUnicodeUnits) {
     const struct {
         int byte, unit;
     } cases[] = {{0x00, 0x00}, {0x41, 0x41}, {0x7F, 0x7F}, {0xE9, 0xE9}, {0x80, 0x20AC}};
-    for (const auto& [byte, unit] : cases)
-        EXPECT_EQ(codePageCharToUnicode(byte), unit) << byte;
+    for (const auto& [byte, unit] : cases) EXPECT_EQ(codePageCharToUnicode(byte), unit) << byte;
 }
 
 }  // namespace

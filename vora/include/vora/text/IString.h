@@ -115,34 +115,44 @@ public:
     virtual StringPosition findIgnoreCase(const IString* s, int startIndex) const = 0;
     /// The earliest match of any alternative; matchedIndex, when given, receives the index of the
     /// winning list item or set member, -1 when nothing matched.
-    virtual StringPosition findAny(WCharStringListArg& list, StringPosition start, int* matchedIndex) const = 0;
+    virtual StringPosition findAny(WCharStringListArg& list, StringPosition start,
+                                   int* matchedIndex) const = 0;
     virtual StringPosition findAny(WCharStringListArg& list, int startIndex, int* matchedIndex) const = 0;
-    virtual StringPosition findAny(Latin1StringListArg& list, StringPosition start, int* matchedIndex) const = 0;
+    virtual StringPosition findAny(Latin1StringListArg& list, StringPosition start,
+                                   int* matchedIndex) const = 0;
     virtual StringPosition findAny(Latin1StringListArg& list, int startIndex, int* matchedIndex) const = 0;
     virtual StringPosition findAny(IStringListArg& list, StringPosition start, int* matchedIndex) const = 0;
     virtual StringPosition findAny(IStringListArg& list, int startIndex, int* matchedIndex) const = 0;
     virtual StringPosition findAny(WCharArrayArg& set, StringPosition start, int* matchedIndex) const = 0;
     virtual StringPosition findAny(WCharArrayArg& set, int startIndex, int* matchedIndex) const = 0;
-    virtual StringPosition findAny(Latin1CharArrayArg& set, StringPosition start, int* matchedIndex) const = 0;
+    virtual StringPosition findAny(Latin1CharArrayArg& set, StringPosition start,
+                                   int* matchedIndex) const = 0;
     virtual StringPosition findAny(Latin1CharArrayArg& set, int startIndex, int* matchedIndex) const = 0;
     virtual StringPosition findAny(UTF32CharArrayArg& set, StringPosition start, int* matchedIndex) const = 0;
     virtual StringPosition findAny(UTF32CharArrayArg& set, int startIndex, int* matchedIndex) const = 0;
     virtual StringPosition findAnyIgnoreCase(WCharStringListArg& list, StringPosition start,
                                              int* matchedIndex) const = 0;
-    virtual StringPosition findAnyIgnoreCase(WCharStringListArg& list, int startIndex, int* matchedIndex) const = 0;
+    virtual StringPosition findAnyIgnoreCase(WCharStringListArg& list, int startIndex,
+                                             int* matchedIndex) const = 0;
     virtual StringPosition findAnyIgnoreCase(Latin1StringListArg& list, StringPosition start,
                                              int* matchedIndex) const = 0;
-    virtual StringPosition findAnyIgnoreCase(Latin1StringListArg& list, int startIndex, int* matchedIndex) const = 0;
-    virtual StringPosition findAnyIgnoreCase(IStringListArg& list, StringPosition start, int* matchedIndex) const = 0;
-    virtual StringPosition findAnyIgnoreCase(IStringListArg& list, int startIndex, int* matchedIndex) const = 0;
-    virtual StringPosition findAnyIgnoreCase(WCharArrayArg& set, StringPosition start, int* matchedIndex) const = 0;
+    virtual StringPosition findAnyIgnoreCase(Latin1StringListArg& list, int startIndex,
+                                             int* matchedIndex) const = 0;
+    virtual StringPosition findAnyIgnoreCase(IStringListArg& list, StringPosition start,
+                                             int* matchedIndex) const = 0;
+    virtual StringPosition findAnyIgnoreCase(IStringListArg& list, int startIndex,
+                                             int* matchedIndex) const = 0;
+    virtual StringPosition findAnyIgnoreCase(WCharArrayArg& set, StringPosition start,
+                                             int* matchedIndex) const = 0;
     virtual StringPosition findAnyIgnoreCase(WCharArrayArg& set, int startIndex, int* matchedIndex) const = 0;
     virtual StringPosition findAnyIgnoreCase(Latin1CharArrayArg& set, StringPosition start,
                                              int* matchedIndex) const = 0;
-    virtual StringPosition findAnyIgnoreCase(Latin1CharArrayArg& set, int startIndex, int* matchedIndex) const = 0;
+    virtual StringPosition findAnyIgnoreCase(Latin1CharArrayArg& set, int startIndex,
+                                             int* matchedIndex) const = 0;
     virtual StringPosition findAnyIgnoreCase(UTF32CharArrayArg& set, StringPosition start,
                                              int* matchedIndex) const = 0;
-    virtual StringPosition findAnyIgnoreCase(UTF32CharArrayArg& set, int startIndex, int* matchedIndex) const = 0;
+    virtual StringPosition findAnyIgnoreCase(UTF32CharArrayArg& set, int startIndex,
+                                             int* matchedIndex) const = 0;
     /// The match with the greatest start not after the start's index.
     virtual StringPosition findLast(const wchar_t* s, StringPosition start) const = 0;
     virtual StringPosition findLast(const wchar_t* s, int startIndex) const = 0;
@@ -160,17 +170,23 @@ public:
     virtual StringPosition findLastIgnoreCase(const IString* s, int startIndex) const = 0;
     virtual StringPosition findLastIgnoreCase(CodePoint c, StringPosition start) const = 0;
     virtual StringPosition findLastIgnoreCase(CodePoint c, int startIndex) const = 0;
-    virtual StringPosition findLastAny(WCharStringListArg& list, StringPosition start, int* matchedIndex) const = 0;
+    virtual StringPosition findLastAny(WCharStringListArg& list, StringPosition start,
+                                       int* matchedIndex) const = 0;
     virtual StringPosition findLastAny(WCharStringListArg& list, int startIndex, int* matchedIndex) const = 0;
-    virtual StringPosition findLastAny(Latin1StringListArg& list, StringPosition start, int* matchedIndex) const = 0;
-    virtual StringPosition findLastAny(Latin1StringListArg& list, int startIndex, int* matchedIndex) const = 0;
-    virtual StringPosition findLastAny(IStringListArg& list, StringPosition start, int* matchedIndex) const = 0;
+    virtual StringPosition findLastAny(Latin1StringListArg& list, StringPosition start,
+                                       int* matchedIndex) const = 0;
+    virtual StringPosition findLastAny(Latin1StringListArg& list, int startIndex,
+                                       int* matchedIndex) const = 0;
+    virtual StringPosition findLastAny(IStringListArg& list, StringPosition start,
+                                       int* matchedIndex) const = 0;
     virtual StringPosition findLastAny(IStringListArg& list, int startIndex, int* matchedIndex) const = 0;
     virtual StringPosition findLastAny(WCharArrayArg& set, StringPosition start, int* matchedIndex) const = 0;
     virtual StringPosition findLastAny(WCharArrayArg& set, int startIndex, int* matchedIndex) const = 0;
-    virtual StringPosition findLastAny(Latin1CharArrayArg& set, StringPosition start, int* matchedIndex) const = 0;
+    virtual StringPosition findLastAny(Latin1CharArrayArg& set, StringPosition start,
+                                       int* matchedIndex) const = 0;
     virtual StringPosition findLastAny(Latin1CharArrayArg& set, int startIndex, int* matchedIndex) const = 0;
-    virtual StringPosition findLastAny(UTF32CharArrayArg& set, StringPosition start, int* matchedIndex) const = 0;
+    virtual StringPosition findLastAny(UTF32CharArrayArg& set, StringPosition start,
+                                       int* matchedIndex) const = 0;
     virtual StringPosition findLastAny(UTF32CharArrayArg& set, int startIndex, int* matchedIndex) const = 0;
     virtual StringPosition findLastAnyIgnoreCase(WCharStringListArg& list, StringPosition start,
                                                  int* matchedIndex) const = 0;
@@ -182,10 +198,12 @@ public:
                                                  int* matchedIndex) const = 0;
     virtual StringPosition findLastAnyIgnoreCase(IStringListArg& list, StringPosition start,
                                                  int* matchedIndex) const = 0;
-    virtual StringPosition findLastAnyIgnoreCase(IStringListArg& list, int startIndex, int* matchedIndex) const = 0;
+    virtual StringPosition findLastAnyIgnoreCase(IStringListArg& list, int startIndex,
+                                                 int* matchedIndex) const = 0;
     virtual StringPosition findLastAnyIgnoreCase(WCharArrayArg& set, StringPosition start,
                                                  int* matchedIndex) const = 0;
-    virtual StringPosition findLastAnyIgnoreCase(WCharArrayArg& set, int startIndex, int* matchedIndex) const = 0;
+    virtual StringPosition findLastAnyIgnoreCase(WCharArrayArg& set, int startIndex,
+                                                 int* matchedIndex) const = 0;
     virtual StringPosition findLastAnyIgnoreCase(Latin1CharArrayArg& set, StringPosition start,
                                                  int* matchedIndex) const = 0;
     virtual StringPosition findLastAnyIgnoreCase(Latin1CharArrayArg& set, int startIndex,
@@ -235,11 +253,14 @@ public:
     virtual P<IString> nextTokenIgnoreCase(StringPosition& pos, const char* separator) const = 0;
     virtual P<IString> nextTokenIgnoreCase(StringPosition& pos, const IString* separator) const = 0;
     virtual P<IString> nextTokenIgnoreCase(StringPosition& pos, CodePoint separator) const = 0;
-    virtual P<IString> nextTokenAny(StringPosition& pos, WCharStringListArg& list, int* matchedIndex) const = 0;
-    virtual P<IString> nextTokenAny(StringPosition& pos, Latin1StringListArg& list, int* matchedIndex) const = 0;
+    virtual P<IString> nextTokenAny(StringPosition& pos, WCharStringListArg& list,
+                                    int* matchedIndex) const = 0;
+    virtual P<IString> nextTokenAny(StringPosition& pos, Latin1StringListArg& list,
+                                    int* matchedIndex) const = 0;
     virtual P<IString> nextTokenAny(StringPosition& pos, IStringListArg& list, int* matchedIndex) const = 0;
     virtual P<IString> nextTokenAny(StringPosition& pos, WCharArrayArg& set, int* matchedIndex) const = 0;
-    virtual P<IString> nextTokenAny(StringPosition& pos, Latin1CharArrayArg& set, int* matchedIndex) const = 0;
+    virtual P<IString> nextTokenAny(StringPosition& pos, Latin1CharArrayArg& set,
+                                    int* matchedIndex) const = 0;
     virtual P<IString> nextTokenAny(StringPosition& pos, UTF32CharArrayArg& set, int* matchedIndex) const = 0;
     virtual P<IString> nextTokenAnyIgnoreCase(StringPosition& pos, WCharStringListArg& list,
                                               int* matchedIndex) const = 0;
@@ -247,7 +268,8 @@ public:
                                               int* matchedIndex) const = 0;
     virtual P<IString> nextTokenAnyIgnoreCase(StringPosition& pos, IStringListArg& list,
                                               int* matchedIndex) const = 0;
-    virtual P<IString> nextTokenAnyIgnoreCase(StringPosition& pos, WCharArrayArg& set, int* matchedIndex) const = 0;
+    virtual P<IString> nextTokenAnyIgnoreCase(StringPosition& pos, WCharArrayArg& set,
+                                              int* matchedIndex) const = 0;
     virtual P<IString> nextTokenAnyIgnoreCase(StringPosition& pos, Latin1CharArrayArg& set,
                                               int* matchedIndex) const = 0;
     virtual P<IString> nextTokenAnyIgnoreCase(StringPosition& pos, UTF32CharArrayArg& set,

@@ -16,7 +16,9 @@ class CFrailArrayTemplateBase : public CObject {};
 template <class T>
 class TFrailArray : public CFrailArrayTemplateBase {
 public:
-    TFrailArray() : entries_(newObject<TCleaningSimpleArray<PFrail<IBase>>>(TSimpleArray<PFrail<IBase>>::defaultGrowBy)) {}
+    TFrailArray()
+        : entries_(
+              newObject<TCleaningSimpleArray<PFrail<IBase>>>(TSimpleArray<PFrail<IBase>>::defaultGrowBy)) {}
 
     /// An owned entry takes a reference to the listener, a frail one does not.
     void add(const PFrail<T>& entry) { entries_->array().add(PFrail<IBase>(entry.get(), entry.isOwned())); }

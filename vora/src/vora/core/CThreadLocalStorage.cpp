@@ -33,11 +33,9 @@ void CThreadLocalStorageManager::freeSlot(int slot) {
     std::vector<P<IBase>> released;
     CMutexLock lock(mutex_);
     const auto size = static_cast<int>(freedSet_.size());
-    if (slot < 0 || slot >= slotCount_ || (slot < size && freedSet_[slot]))
-        return;
+    if (slot < 0 || slot >= slotCount_ || (slot < size && freedSet_[slot])) return;
     for (ThreadRecord& record : records_) {
-        if (slot >= static_cast<int>(record.entries.size()))
-            continue;
+        if (slot >= static_cast<int>(record.entries.size())) continue;
         Entry& entry = record.entries[slot];
         entry.value = 0;
         released.push_back(std::move(entry.object));
@@ -47,8 +45,7 @@ void CThreadLocalStorageManager::freeSlot(int slot) {
         while (slotCount_ > 0 && slotCount_ - 1 < size && freedSet_[slotCount_ - 1])
             freedSet_[--slotCount_] = 0;
     } else {
-        if (slot >= size)
-            freedSet_.resize(slotCount_, 0);
+        if (slot >= size) freedSet_.resize(slotCount_, 0);
         freedSet_[slot] = 1;
     }
 }
@@ -63,15 +60,13 @@ std::uint64_t CThreadLocalStorageManager::currentThreadId() {
 
 int CThreadLocalStorageManager::getValue(int slot) {
     const ThreadRecord* record = currentRecord();
-    if (!record || slot < 0 || slot >= static_cast<int>(record->entries.size()))
-        return 0;
+    if (!record || slot < 0 || slot >= static_cast<int>(record->entries.size())) return 0;
     return record->entries[slot].value;
 }
 
 IBase* CThreadLocalStorageManager::getObject(int slot) {
     const ThreadRecord* record = currentRecord();
-    if (!record || slot < 0 || slot >= static_cast<int>(record->entries.size()))
-        return nullptr;
+    if (!record || slot < 0 || slot >= static_cast<int>(record->entries.size())) return nullptr;
     return record->entries[slot].object.get();
 }
 
@@ -86,26 +81,22 @@ void CThreadLocalStorageManager::setObject(int slot, IBase* object) {
 CThreadLocalStorageManager::ThreadRecord& CThreadLocalStorageManager::getThreadData(int slot,
                                                                                     const char* method) {
     ThreadRecord* record = currentRecord();
-    if (record && slot >= 0 && slot < static_cast<int>(record->entries.size()))
-        return *record;
+    if (record && slot >= 0 && slot < static_cast<int>(record->entries.size())) return *record;
     std::list<ThreadRecord> leftovers;
     CMutexLock lock(mutex_);
-    if (slot < 0 || slot >= slotCount_)
-        throw CInvalidArgError("slot", method, this, nullptr);
+    if (slot < 0 || slot >= slotCount_) throw CInvalidArgError("slot", method, this, nullptr);
     if (!record) {
         const std::uint64_t id = currentThreadId();
         // A record with this id is left by an ended thread whose id the system gave to this one.
         for (auto it = records_.begin(); it != records_.end();) {
             const auto next = std::next(it);
-            if (it->threadId == id)
-                leftovers.splice(leftovers.end(), records_, it);
+            if (it->threadId == id) leftovers.splice(leftovers.end(), records_, it);
             it = next;
         }
         record = &records_.emplace_front(id);
         osSlot_->setValue(record);
     }
-    if (slot >= static_cast<int>(record->entries.size()))
-        record->entries.resize(slotCount_);
+    if (slot >= static_cast<int>(record->entries.size())) record->entries.resize(slotCount_);
     return *record;
 }
 
@@ -113,8 +104,7 @@ void CThreadLocalStorageManager::releaseThread(std::uint64_t threadId) {
     std::list<ThreadRecord> freed;
     std::vector<P<IBase>> released;
     CMutexLock lock(mutex_);
-    if (threadId == callingThread)
-        threadId = currentThreadId();
+    if (threadId == callingThread) threadId = currentThreadId();
     const ThreadRecord* own = currentRecord();
     for (auto it = records_.begin(); it != records_.end();) {
         const auto next = std::next(it);

@@ -23,8 +23,7 @@ CCachedMemoryBlock::~CCachedMemoryBlock() {
 }
 
 void CCachedMemoryBlock::release() const noexcept {
-    if (atomicDecrement(count_))
-        return;
+    if (atomicDecrement(count_)) return;
     if (manager_) {
         manager_->returnBlock(const_cast<CCachedMemoryBlock*>(this));
         return;
@@ -38,34 +37,28 @@ void CCachedMemoryBlock::setManager(CMemoryManager* manager) {
 }
 
 void CCachedMemoryBlock::setCapacity(int capacity) {
-    if (capacity < 0)
-        refuse("capacity", "setCapacity");
+    if (capacity < 0) refuse("capacity", "setCapacity");
     if (capacity <= capacity_) {
-        if (capacity < size_)
-            size_ = capacity;
+        if (capacity < size_) size_ = capacity;
         return;
     }
     const P<IMemoryBlock> other = manager_->getBlock(capacity);
     auto* const bigger = queryInterface<CCachedMemoryBlock>(other.get());
-    if (!bigger)
-        throw CCastError(other.get(), typeid(CCachedMemoryBlock));
+    if (!bigger) throw CCastError(other.get(), typeid(CCachedMemoryBlock));
     // The blocks trade buffers: this one takes the bigger, and the other carries the old one back to
     // the pool of its bucket when it is released on the way out.
     std::swap(data_, bigger->data_);
     std::swap(capacity_, bigger->capacity_);
     std::swap(bucket_, bigger->bucket_);
     bigger->size_ = size_;
-    if (size_ > 0)
-        std::memcpy(data_, bigger->data_, static_cast<std::size_t>(size_));
+    if (size_ > 0) std::memcpy(data_, bigger->data_, static_cast<std::size_t>(size_));
 }
 
 void CCachedMemoryBlock::assign(const void* data, int length) {
-    if (length < 0)
-        refuse("length", "assign");
+    if (length < 0) refuse("length", "assign");
     const std::ptrdiff_t offset = offsetOf(data);
     reserve(length);
-    if (length > 0)
-        std::memmove(data_, bytesAt(data, offset), static_cast<std::size_t>(length));
+    if (length > 0) std::memmove(data_, bytesAt(data, offset), static_cast<std::size_t>(length));
     size_ = length;
 }
 

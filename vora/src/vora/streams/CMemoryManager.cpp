@@ -22,8 +22,7 @@ CMemoryManager::CMemoryManager(int bucketCount) {
     if (bucketCount < 0 || bucketCount > largestBucketCount)
         throw CInvalidArgError("bucketCount", "CMemoryManager", nullptr, &typeid(CMemoryManager));
     buckets_.resize(static_cast<std::size_t>(bucketCount));
-    for (Bucket& bucket : buckets_)
-        bucket.mutex = createMutex();
+    for (Bucket& bucket : buckets_) bucket.mutex = createMutex();
 }
 
 CMemoryManager::~CMemoryManager() {
@@ -35,11 +34,9 @@ int CMemoryManager::bucketOf(int length) {
 }
 
 P<IMemoryBlock> CMemoryManager::getBlock(int length) {
-    if (length < 0)
-        throw CInvalidArgError("length", "getBlock", this, nullptr);
+    if (length < 0) throw CInvalidArgError("length", "getBlock", this, nullptr);
     const int index = bucketOf(length);
-    if (index >= static_cast<int>(buckets_.size()))
-        return newObject<CMemoryBlock>(length, nullptr);
+    if (index >= static_cast<int>(buckets_.size())) return newObject<CMemoryBlock>(length, nullptr);
     P<CCachedMemoryBlock> block;
     {
         Bucket& bucket = buckets_[static_cast<std::size_t>(index)];
@@ -53,8 +50,7 @@ P<IMemoryBlock> CMemoryManager::getBlock(int length) {
             atomicSubtract(cachedTotal_, countOf(index));
         }
     }
-    if (!block)
-        block = newObject<CCachedMemoryBlock>(P<CMemoryManager>(this), length, index);
+    if (!block) block = newObject<CCachedMemoryBlock>(P<CMemoryManager>(this), length, index);
     return block;
 }
 
@@ -71,8 +67,7 @@ void CMemoryManager::returnBlock(CCachedMemoryBlock* block) noexcept {
     }
     const auto total = static_cast<std::uint32_t>(atomicAdd(cachedTotal_, countOf(index))) +
                        static_cast<std::uint32_t>(countOf(index));
-    if (total > cacheLimit_)
-        purge();
+    if (total > cacheLimit_) purge();
 }
 
 void CMemoryManager::purge() {

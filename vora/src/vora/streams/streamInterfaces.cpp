@@ -23,10 +23,8 @@ constexpr std::size_t largestLength = INT_MAX;
 /// The caller's buffer, or one of bufferSize bytes that owner keeps for the call. A size below 1
 /// would never move a byte and is refused.
 void* copyBuffer(void* buffer, int bufferSize, std::unique_ptr<unsigned char[]>& owner, const IBase* stream) {
-    if (bufferSize < 1)
-        throw CInvalidArgError("bufferSize", "copy", stream, nullptr);
-    if (buffer)
-        return buffer;
+    if (bufferSize < 1) throw CInvalidArgError("bufferSize", "copy", stream, nullptr);
+    if (buffer) return buffer;
     owner = std::make_unique_for_overwrite<unsigned char[]>(static_cast<std::size_t>(bufferSize));
     return owner.get();
 }
@@ -52,11 +50,9 @@ void IInStream::copyTo(IOutStream* out, void* buffer, int bufferSize, ICancelabl
     std::unique_ptr<unsigned char[]> owned;
     void* const bytes = copyBuffer(buffer, bufferSize, owned, this);
     while (!isEof()) {
-        if (cancel && cancel->isCanceled())
-            return;
+        if (cancel && cancel->isCanceled()) return;
         const int count = read(bytes, bufferSize);
-        if (count < 0)
-            throwReadError();
+        if (count < 0) throwReadError();
         out->write(bytes, count);
     }
 }
@@ -66,15 +62,13 @@ int IInStream::read(std::span<std::byte> buffer) {
 }
 
 std::int64_t IInStream::skip(std::int64_t count) {
-    if (count >= INT_MIN && count <= INT_MAX)
-        return skip(static_cast<int>(count));
+    if (count >= INT_MIN && count <= INT_MAX) return skip(static_cast<int>(count));
     std::int64_t skipped = 0;
     while (skipped < count) {
         const auto piece = static_cast<int>(std::min<std::int64_t>(count - skipped, INT_MAX));
         const int done = skip(piece);
         skipped += std::max(done, 0);
-        if (done < piece)
-            break;
+        if (done < piece) break;
     }
     return skipped;
 }
@@ -83,8 +77,7 @@ void IOutStream::copyFrom(IInStream* in, void* buffer, int bufferSize, ICancelab
     std::unique_ptr<unsigned char[]> owned;
     void* const bytes = copyBuffer(buffer, bufferSize, owned, this);
     while (!in->isEof()) {
-        if (cancel && cancel->isCanceled())
-            return;
+        if (cancel && cancel->isCanceled()) return;
         const int count = in->read(bytes, bufferSize);
         if (count > 0) {
             write(bytes, count);

@@ -17,7 +17,9 @@ P<CCPCharEncoding>& createCPEncoding(P<CCPCharEncoding>& out) {
     return out;
 }
 
-[[noreturn]] void cannotStepBackwards() { throw CMethodNotImplementedError(String(nullStringTag), nullptr, nullptr); }
+[[noreturn]] void cannotStepBackwards() {
+    throw CMethodNotImplementedError(String(nullStringTag), nullptr, nullptr);
+}
 
 /// The runtime's multibyte form of one UTF-16 unit in the current locale; -1 when it has none.
 int toMultibyte(std::uint32_t codePoint, char (&out)[MB_LEN_MAX]) {
@@ -29,7 +31,9 @@ int toMultibyte(std::uint32_t codePoint, char (&out)[MB_LEN_MAX]) {
 
 }  // namespace
 
-int CCPCharEncoding::getMaxCharSize() const { return static_cast<int>(MB_CUR_MAX); }
+int CCPCharEncoding::getMaxCharSize() const {
+    return static_cast<int>(MB_CUR_MAX);
+}
 
 int CCPCharEncoding::encodeChar(std::uint32_t codePoint, void* buffer, int bufferSize, int position) const {
     char scratch[MB_LEN_MAX];
@@ -50,7 +54,9 @@ int CCPCharEncoding::getCharSize(const void*, int size, int position) const {
     return position >= 0 && position < size ? 1 : -1;
 }
 
-int CCPCharEncoding::countChars(const void*, int size, int start) const { return size > start ? size - start : 0; }
+int CCPCharEncoding::countChars(const void*, int size, int start) const {
+    return size > start ? size - start : 0;
+}
 
 int CCPCharEncoding::getTerminatedSize(const void* data) const {
     return static_cast<int>(std::strlen(static_cast<const char*>(data)));
@@ -66,27 +72,37 @@ int CCPCharEncoding::findCharStart(const void*, int size, int position) const {
     return position < size ? position : -1;
 }
 
-int CCPCharEncoding::decodeCharStrict(std::uint32_t& codePoint, const void* data, int size, int position) const {
+int CCPCharEncoding::decodeCharStrict(std::uint32_t& codePoint, const void* data, int size,
+                                      int position) const {
     return decodeChar(codePoint, data, size, position);
 }
 
 // Bytes of a multibyte code page are read one at a time, each as one character.
 int CCPCharEncoding::decodeChar(std::uint32_t& codePoint, const void* data, int size, int position) const {
     if (position < 0 || position >= size) return -1;
-    codePoint = static_cast<std::uint32_t>(win32::codePageCharToUnicode(static_cast<const unsigned char*>(data)[position]));
+    codePoint = static_cast<std::uint32_t>(
+        win32::codePageCharToUnicode(static_cast<const unsigned char*>(data)[position]));
     return position + 1;
 }
 
-int CCPCharEncoding::getPreviousCharOffset(const void*, int, int) const { cannotStepBackwards(); }
+int CCPCharEncoding::getPreviousCharOffset(const void*, int, int) const {
+    cannotStepBackwards();
+}
 
-int CCPCharEncoding::decodePreviousCharStrict(std::uint32_t&, const void*, int, int) const { cannotStepBackwards(); }
+int CCPCharEncoding::decodePreviousCharStrict(std::uint32_t&, const void*, int, int) const {
+    cannotStepBackwards();
+}
 
-int CCPCharEncoding::decodePreviousChar(std::uint32_t&, const void*, int, int) const { cannotStepBackwards(); }
+int CCPCharEncoding::decodePreviousChar(std::uint32_t&, const void*, int, int) const {
+    cannotStepBackwards();
+}
 
 int CCPCharEncoding::decodeCharsBackwards(std::uint32_t*, int, int&, const void*, int, int, int*) const {
     cannotStepBackwards();
 }
 
-const P<CCPCharEncoding>& CCPCharEncoding::get() { return globalObject<CCPCharEncoding, createCPEncoding>(); }
+const P<CCPCharEncoding>& CCPCharEncoding::get() {
+    return globalObject<CCPCharEncoding, createCPEncoding>();
+}
 
 }  // namespace vora

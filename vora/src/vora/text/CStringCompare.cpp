@@ -35,22 +35,16 @@ int compareRun(const CString& receiver, CCharCursor& argument, const StringPosit
     argument.rewind();
     for (int i = 0;; ++i) {
         // Any maxCount other than -1 is a limit; a negative one compares nothing.
-        if (maxCount != -1 && i >= maxCount)
-            return 0;
-        if (!argument.next())
-            return prefix ? 0 : text.next() ? 1 : 0;
-        if (!text.next())
-            return -1;
+        if (maxCount != -1 && i >= maxCount) return 0;
+        if (!argument.next()) return prefix ? 0 : text.next() ? 1 : 0;
+        if (!text.next()) return -1;
         const CodePoint a = text.current();
         const CodePoint b = argument.current();
-        if (a == b)
-            continue;
-        if (caseSensitive)
-            return a < b ? -1 : 1;
+        if (a == b) continue;
+        if (caseSensitive) return a < b ? -1 : 1;
         const CodePoint foldedA = fold(a);
         const CodePoint foldedB = fold(b);
-        if (foldedA != foldedB)
-            return foldedA < foldedB ? -1 : 1;
+        if (foldedA != foldedB) return foldedA < foldedB ? -1 : 1;
     }
 }
 
@@ -63,8 +57,7 @@ int compareText(const CString& receiver, Text s, StringPosition start, int maxCo
 template <class Text>
 bool equalsText(const CString& receiver, Text s, StringPosition start, int maxCount, bool caseSensitive) {
     const int rest = receiver.getLength() - receiver.checkedPosition(start).charIndex;
-    if (maxCount == -1 && lengthBeforeDecoding(s) > rest)
-        return false;
+    if (maxCount == -1 && lengthBeforeDecoding(s) > rest) return false;
     return compareText(receiver, s, start, maxCount, caseSensitive) == 0;
 }
 
@@ -78,8 +71,7 @@ template <class Text>
 bool endsWithText(const CString& receiver, Text s, bool caseSensitive) {
     CCharCursor argument = textCursor(s);
     const int n = argument.getCount();
-    if (n > receiver.getLength())
-        return false;
+    if (n > receiver.getLength()) return false;
     const StringPosition from = receiver.getPosition(receiver.getLength() - n);
     return compareRun(receiver, argument, &from, n, false, caseSensitive) == 0;
 }
@@ -118,16 +110,13 @@ int compareCodePointsNoCase(const CString& receiver, CCharCursor& argument, cons
 int CString::hashCode() const {
     CCharCursor text(*this);
     std::uint32_t h = 0;
-    while (text.next())
-        h = (text.current() ^ (h >> 2) ^ (h << 3)) & 0x7fffffffu;
+    while (text.next()) h = (text.current() ^ (h >> 2) ^ (h << 3)) & 0x7fffffffu;
     return static_cast<int>(h);
 }
 
 int CString::compareTo(const IBase* other) const {
-    if (!other)
-        return 1;  // outside the contract; a string sorts after nothing
-    if (const IString* s = queryInterface<IString>(const_cast<IBase*>(other)))
-        return compare(s, 0, -1);
+    if (!other) return 1;  // outside the contract; a string sorts after nothing
+    if (const IString* s = queryInterface<IString>(const_cast<IBase*>(other))) return compare(s, 0, -1);
     // Never 0: a string equals no other kind of object.
     return typeid(*this).before(typeid(*other)) ? -1 : 1;
 }

@@ -45,8 +45,7 @@ void appendCodePoint(std::wstring& out, CodePoint c) {
 /// Appends the first maxCount code points of text, all of them for -1.
 void appendText(std::wstring& out, const IString& text, int maxCount) {
     CCharCursor cursor(text);
-    for (int count = 0; count != maxCount && cursor.next(); ++count)
-        appendCodePoint(out, cursor.current());
+    for (int count = 0; count != maxCount && cursor.next(); ++count) appendCodePoint(out, cursor.current());
 }
 
 /// The flag characters, in the order of flagMembers in readField.
@@ -115,8 +114,7 @@ void CStringFormat::resetField() {
 }
 
 void CStringFormat::goToNextFormatField() {
-    if (complete_)
-        return;
+    if (complete_) return;
     resetField();
     const int length = format_->getLength();
     for (;;) {
@@ -148,8 +146,7 @@ void CStringFormat::readField() {
                                                 &CStringFormat::hashFlag_, &CStringFormat::plusFlag_,
                                                 &CStringFormat::spaceFlag_};
     for (int flags = 0; isOneOf(peek(), flagLetters); ++flags) {
-        if (flags == maxFlags)
-            fail(nextFieldName, tooManyFlags);
+        if (flags == maxFlags) fail(nextFieldName, tooManyFlags);
         this->*flagMembers[flagLetters.find(static_cast<char>(next()))] = true;
     }
     if (peek() == '*') {
@@ -171,14 +168,12 @@ void CStringFormat::readField() {
     const CodePoint modifier = peek();
     if (isOneOf(modifier, "hl")) {
         next();
-        if (peek() == modifier)
-            next();
+        if (peek() == modifier) next();
     } else if (isOneOf(modifier, "Lzjt")) {
         next();
     } else if (modifier == 'I') {
         next();
-        if (next() != '6' || next() != '4')
-            fail(nextFieldName, invalidFormat);
+        if (next() != '6' || next() != '4') fail(nextFieldName, invalidFormat);
     }
     const CodePoint conversion = position_.charIndex < format_->getLength() ? next() : 0;
     if (isOneOf(conversion, "diouxX"))
@@ -199,8 +194,7 @@ int CStringFormat::readNumber() {
     int value = 0;
     while (isDigit(peek())) {
         const int digit = static_cast<int>(next() - '0');
-        if (value > (INT_MAX - digit) / 10)
-            fail(nextFieldName, invalidFormat);
+        if (value > (INT_MAX - digit) / 10) fail(nextFieldName, invalidFormat);
         value = value * 10 + digit;
     }
     return value;
@@ -223,8 +217,7 @@ void CStringFormat::doChar(CodePoint code) {
         pushInteger(code, true, doCharName);
         return;
     }
-    if (type_ != FieldType::character || code > maxCodePoint)
-        fail(doCharName, argumentMismatch);
+    if (type_ != FieldType::character || code > maxCodePoint) fail(doCharName, argumentMismatch);
     putCharacter(code);
     goToNextFormatField();
 }
@@ -236,17 +229,13 @@ void CStringFormat::doString(const String& string) {
 }
 
 void CStringFormat::expectValueField(FieldType type, const char* method) const {
-    if (widthFromArgument_)
-        fail(method, widthExpected);
-    if (precisionFromArgument_)
-        fail(method, precisionExpected);
-    if (type_ != type)
-        fail(method, argumentMismatch);
+    if (widthFromArgument_) fail(method, widthExpected);
+    if (precisionFromArgument_) fail(method, precisionExpected);
+    if (type_ != type) fail(method, argumentMismatch);
 }
 
 void CStringFormat::pushInteger(std::int64_t value, bool isSigned, const char* method) {
-    if (takeStarArgument(value, isSigned, method))
-        return;
+    if (takeStarArgument(value, isSigned, method)) return;
     const auto bits = static_cast<std::uint64_t>(value);
     switch (type_) {
         case FieldType::integer: {
@@ -260,8 +249,7 @@ void CStringFormat::pushInteger(std::int64_t value, bool isSigned, const char* m
             putDouble(isSigned ? static_cast<double>(value) : static_cast<double>(bits));
             break;
         case FieldType::character:
-            if ((isSigned && value < 0) || bits > maxCodePoint)
-                fail(method, argumentMismatch);
+            if ((isSigned && value < 0) || bits > maxCodePoint) fail(method, argumentMismatch);
             putCharacter(static_cast<CodePoint>(bits));
             break;
         default:
@@ -273,8 +261,7 @@ void CStringFormat::pushInteger(std::int64_t value, bool isSigned, const char* m
 /// A value for a waiting *, width first: a negative one gives 0, one beyond an int is refused.
 bool CStringFormat::takeStarArgument(std::int64_t value, bool isSigned, const char* method) {
     bool& waiting = widthFromArgument_ ? widthFromArgument_ : precisionFromArgument_;
-    if (!waiting)
-        return false;
+    if (!waiting) return false;
     int& target = widthFromArgument_ ? width_ : precision_;
     if (isSigned && value < 0) {
         target = 0;
@@ -294,8 +281,7 @@ void CStringFormat::putInteger(std::uint64_t magnitude, bool negative) {
     const char* const digitSet = conversion_ == 'x' ? "0123456789abcdef" : "0123456789ABCDEF";
     char digits[64];  // backwards
     int count = 0;
-    for (std::uint64_t rest = magnitude; rest != 0; rest /= base)
-        digits[count++] = digitSet[rest % base];
+    for (std::uint64_t rest = magnitude; rest != 0; rest /= base) digits[count++] = digitSet[rest % base];
 
     const int prefixLength = !hashFlag_ ? 0 : base == 16 ? 2 : base == 8 ? 1 : 0;
     std::int64_t positions =
@@ -320,13 +306,10 @@ void CStringFormat::putInteger(std::uint64_t magnitude, bool negative) {
         else if (spaceFlag_)
             output_ += L' ';
     }
-    if (prefixLength > 0)
-        output_ += L'0';
-    if (prefixLength > 1)
-        output_ += static_cast<wchar_t>(conversion_);
+    if (prefixLength > 0) output_ += L'0';
+    if (prefixLength > 1) output_ += static_cast<wchar_t>(conversion_);
     output_.append(static_cast<std::size_t>(positions - prefixLength - count), L'0');
-    while (count > 0)
-        output_ += static_cast<wchar_t>(digits[--count]);
+    while (count > 0) output_ += static_cast<wchar_t>(digits[--count]);
     output_.append(static_cast<std::size_t>(rightBlanks), L' ');
 }
 
@@ -343,8 +326,7 @@ void CStringFormat::putDouble(double value) {
         body = std::isnan(value) ? "nan" : "inf";
     } else {
         const std::size_t needed = static_cast<std::size_t>(precision) + doubleMargin;
-        if (scratch_.size() < needed)
-            scratch_.resize(needed);
+        if (scratch_.size() < needed) scratch_.resize(needed);
         char* const first = scratch_.data();
         char* const last = first + scratch_.size();
         const double magnitude = std::fabs(value);
@@ -372,10 +354,8 @@ void CStringFormat::putDouble(double value) {
         const std::size_t point = body.find('.');
         if (stripZeros && point < mantissaEnd) {
             std::size_t keep = mantissaEnd;
-            while (body[keep - 1] == '0')
-                --keep;
-            if (keep == point + 1)
-                --keep;
+            while (body[keep - 1] == '0') --keep;
+            if (keep == point + 1) --keep;
             body.erase(keep, mantissaEnd - keep);
         } else if (hashFlag_ && point >= mantissaEnd) {
             body.insert(mantissaEnd, 1, '.');
@@ -389,16 +369,11 @@ void CStringFormat::putDouble(double value) {
     const std::int64_t length = static_cast<std::int64_t>(body.size()) + (sign ? 1 : 0);
     const std::size_t padding = width_ > length ? static_cast<std::size_t>(width_ - length) : 0;
     const bool zeroPadding = zeroFlag_ && !minusFlag_ && finite;
-    if (!minusFlag_ && !zeroPadding)
-        output_.append(padding, L' ');
-    if (sign)
-        output_ += static_cast<wchar_t>(sign);
-    if (zeroPadding)
-        output_.append(padding, L'0');
-    for (const char c : body)
-        output_ += static_cast<wchar_t>(c);
-    if (minusFlag_)
-        output_.append(padding, L' ');
+    if (!minusFlag_ && !zeroPadding) output_.append(padding, L' ');
+    if (sign) output_ += static_cast<wchar_t>(sign);
+    if (zeroPadding) output_.append(padding, L'0');
+    for (const char c : body) output_ += static_cast<wchar_t>(c);
+    if (minusFlag_) output_.append(padding, L' ');
 }
 
 /// The body padded to the width: with zeros under the 0 flag, after the body under the - flag.
@@ -406,11 +381,9 @@ template <class AppendBody>
 void CStringFormat::putPadded(std::int64_t length, AppendBody appendBody) {
     const std::size_t padding = width_ > length ? static_cast<std::size_t>(width_ - length) : 0;
     const wchar_t fill = zeroFlag_ ? L'0' : L' ';
-    if (!minusFlag_)
-        output_.append(padding, fill);
+    if (!minusFlag_) output_.append(padding, fill);
     appendBody();
-    if (minusFlag_)
-        output_.append(padding, fill);
+    if (minusFlag_) output_.append(padding, fill);
 }
 
 // A character field takes no precision.

@@ -20,8 +20,7 @@ CCharCursor receiverCursor(const CString& receiver, StringPosition start, bool f
 }
 
 void report(int* matchedIndex, int index) {
-    if (matchedIndex)
-        *matchedIndex = index;
+    if (matchedIndex) *matchedIndex = index;
 }
 
 /// The first code point from start on for which test gives an index other than noMatch; the
@@ -65,8 +64,7 @@ StringPosition scanBackward(const CString& receiver, StringPosition start, Test 
     int lastIndex = noMatch;
     while (text.next()) {
         const StringPosition at = text.position();
-        if (at.charIndex > bound.charIndex)
-            break;
+        if (at.charIndex > bound.charIndex) break;
         const int index = test(text.current());
         if (index != noMatch) {
             last = at;
@@ -107,8 +105,7 @@ template <class Item>
 int itemCount(StringListArg<Item>& list) {
     if (list.count < 0) {
         int n = 0;
-        while (list.items && list.items[n])
-            ++n;
+        while (list.items && list.items[n]) ++n;
         list.count = n;
     }
     return list.items ? list.count : 0;
@@ -133,8 +130,7 @@ StringPosition findBestItem(StringListArg<Item>& list, int* matchedIndex, Find f
     int bestIndex = noMatch;
     const int count = itemCount(list);
     for (int i = 0; i < count; ++i) {
-        if (!list.items[i])
-            continue;
+        if (!list.items[i]) continue;
         CCharCursor needle = textCursor(list.items[i]);
         const StringPosition p = find(needle);
         if (p.charIndex >= 0 && (bestIndex == noMatch || better(p, best))) {
@@ -169,8 +165,7 @@ bool findItemRange(const CString& receiver, StringListArg<Item>& list, const Str
                    bool caseSensitive, StringPosition& matchStart, StringPosition& matchEnd) {
     int matched = noMatch;
     matchStart = findAnyString(receiver, list, start ? *start : startPosition, &matched, caseSensitive);
-    if (matched == noMatch)
-        return false;
+    if (matched == noMatch) return false;
     matchEnd = receiver.getPosition(matchStart, codePointCount(list.items[matched]));
     return true;
 }
@@ -208,30 +203,23 @@ StringPosition findLastInSet(const CString& receiver, CharArrayArg<Unit>& set, S
 StringPosition findSubstring(const CString& receiver, CCharCursor& needle, StringPosition start,
                              bool caseSensitive) {
     // Every negative index reads as -1: a forward search from there finds nothing, not even "".
-    if (start.charIndex < 0)
-        return noPosition;
+    if (start.charIndex < 0) return noPosition;
     start = receiver.checkedPosition(start);
-    if (needle.getCount() > receiver.getLength() - start.charIndex)
-        return noPosition;
+    if (needle.getCount() > receiver.getLength() - start.charIndex) return noPosition;
     needle.rewind();
-    if (!needle.next())
-        return start;
+    if (!needle.next()) return start;
     const CodePoint first = needle.current();
     CCharCursor outer = receiverCursor(receiver, start, true);
     while (outer.next()) {
-        if (!sameCodePoint(outer.current(), first, caseSensitive))
-            continue;
+        if (!sameCodePoint(outer.current(), first, caseSensitive)) continue;
         CCharCursor inner = outer;
         needle.rewind();
         needle.next();
         for (;;) {
-            if (!needle.next())
-                return outer.position();
+            if (!needle.next()) return outer.position();
             // The rest of the receiver is shorter than the needle, and later candidates shorter still.
-            if (!inner.next())
-                return noPosition;
-            if (!sameCodePoint(inner.current(), needle.current(), caseSensitive))
-                break;
+            if (!inner.next()) return noPosition;
+            if (!sameCodePoint(inner.current(), needle.current(), caseSensitive)) break;
         }
     }
     return noPosition;
@@ -241,21 +229,17 @@ StringPosition findLastSubstring(const CString& receiver, CCharCursor& needle, S
                                  bool caseSensitive) {
     const int n = needle.getCount();
     const int limit = std::min(receiver.getLength() - n, receiver.checkedPosition(start).charIndex);
-    if (limit < 0)
-        return noPosition;
-    if (n == 0)
-        return receiver.getPosition(limit);
+    if (limit < 0) return noPosition;
+    if (n == 0) return receiver.getPosition(limit);
     // Forward searches from one past each match, so overlapping matches are all visited and every
     // encoding is served.
     StringPosition last = noPosition;
     for (;;) {
         const StringPosition from = last.charIndex < 0 ? startPosition : receiver.getPosition(last, 1);
         const StringPosition p = findSubstring(receiver, needle, from, caseSensitive);
-        if (p.charIndex < 0 || p.charIndex > limit)
-            return last;
+        if (p.charIndex < 0 || p.charIndex > limit) return last;
         last = p;
-        if (p.charIndex == limit)
-            return p;
+        if (p.charIndex == limit) return p;
     }
 }
 
@@ -298,8 +282,7 @@ StringPosition findLastCharInSet(const CString& receiver, CCharCursor& set, Stri
 int indexInCharSet(CCharCursor& set, CodePoint c, bool caseSensitive) {
     const CodePoint wanted = caseSensitive ? c : fold(c);
     for (int index = 0; set.next(); ++index) {
-        if ((caseSensitive ? set.current() : fold(set.current())) == wanted)
-            return index;
+        if ((caseSensitive ? set.current() : fold(set.current())) == wanted) return index;
     }
     return noMatch;
 }
@@ -324,8 +307,7 @@ bool findCodePointRange(const CString& receiver, CodePoint c, const StringPositi
                         StringPosition& matchStart, StringPosition& matchEnd) {
     matchStart =
         scanForward(receiver, start ? *start : startPosition, isCodePoint(c, caseSensitive), nullptr);
-    if (matchStart.charIndex < 0)
-        return false;
+    if (matchStart.charIndex < 0) return false;
     matchEnd = receiver.getPosition(matchStart, 1);
     return true;
 }

@@ -13,7 +13,9 @@
 namespace vora {
 
 /// The simple lower-case folding of the IgnoreCase operations.
-inline CodePoint fold(CodePoint c) { return unicodeTables().toLower(c); }
+inline CodePoint fold(CodePoint c) {
+    return unicodeTables().toLower(c);
+}
 
 /// Whether two code points match, folded when the comparison ignores case.
 inline bool sameCodePoint(CodePoint a, CodePoint b, bool caseSensitive) {
@@ -37,8 +39,8 @@ CCharCursor setCursor(CharArrayArg<Unit>& set) {
 }
 
 // Comparison. start null means {0, 0}; a start with charIndex -1 reads the receiver as empty.
-int compareCodePoints(const CString& receiver, CCharCursor& argument, const StringPosition* start, int maxCount,
-                      bool prefix);
+int compareCodePoints(const CString& receiver, CCharCursor& argument, const StringPosition* start,
+                      int maxCount, bool prefix);
 int compareCodePointsNoCase(const CString& receiver, CCharCursor& argument, const StringPosition* start,
                             int maxCount, bool prefix);
 
@@ -59,8 +61,8 @@ StringPosition findLastAnyString(const CString& receiver, Latin1StringListArg& l
                                  int* matchedIndex, bool caseSensitive);
 StringPosition findLastAnyString(const CString& receiver, IStringListArg& list, StringPosition start,
                                  int* matchedIndex, bool caseSensitive);
-StringPosition findCharInSet(const CString& receiver, CCharCursor& set, StringPosition start, int* matchedIndex,
-                             bool caseSensitive);
+StringPosition findCharInSet(const CString& receiver, CCharCursor& set, StringPosition start,
+                             int* matchedIndex, bool caseSensitive);
 StringPosition findLastCharInSet(const CString& receiver, CCharCursor& set, StringPosition start,
                                  int* matchedIndex, bool caseSensitive);
 /// The index of the first member equal to c, read from the set cursor's current place; -1 if none.
@@ -77,8 +79,8 @@ bool findAnyRange(const CString& receiver, WCharStringListArg& list, const Strin
                   bool caseSensitive, StringPosition& matchStart, StringPosition& matchEnd);
 bool findAnyRange(const CString& receiver, Latin1StringListArg& list, const StringPosition* start,
                   bool caseSensitive, StringPosition& matchStart, StringPosition& matchEnd);
-bool findAnyRange(const CString& receiver, IStringListArg& list, const StringPosition* start, bool caseSensitive,
-                  StringPosition& matchStart, StringPosition& matchEnd);
+bool findAnyRange(const CString& receiver, IStringListArg& list, const StringPosition* start,
+                  bool caseSensitive, StringPosition& matchStart, StringPosition& matchEnd);
 
 // Splicing.
 /// The receiver with count characters at from (-1: to the end) replaced by what the cursor yields,

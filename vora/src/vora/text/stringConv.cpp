@@ -33,38 +33,32 @@ int unitsToBytes(int length, int unitSize) {
 // Strings from buffers.
 
 String stringFromCP(const char* data, int byteLength) {
-    if (!data)
-        return nullCPString();
+    if (!data) return nullCPString();
     return newObject<CCPString>(data, byteLength, -1, CString::copyStorage);
 }
 
 String stringFromLatin1(const char* data, int length) {
-    if (!data)
-        return nullLatin1String();
+    if (!data) return nullLatin1String();
     return newObject<CLatin1String>(data, length, CString::copyStorage);
 }
 
 String stringFromWChar(const wchar_t* data, int length) {
-    if (!data)
-        return nullWCharString();
+    if (!data) return nullWCharString();
     return newObject<CWCharString>(data, unitsToBytes(length, bytesPerWChar), -1, CString::copyStorage);
 }
 
 String stringFromUTF16(const void* data, int byteLength) {
-    if (!data)
-        return nullUTF16String();
+    if (!data) return nullUTF16String();
     return newObject<CUTF16String>(data, byteLength, -1, CString::copyStorage);
 }
 
 String stringFromUTF32(const std::uint32_t* data, int length) {
-    if (!data)
-        return nullUTF32String();
+    if (!data) return nullUTF32String();
     return newObject<CUTF32String>(data, length, CString::copyStorage);
 }
 
 String stringFromUTF8(const char* data, int byteLength) {
-    if (!data)
-        return nullUTF8String();
+    if (!data) return nullUTF8String();
     return newObject<CUTF8String>(data, byteLength, -1, CString::copyStorage);
 }
 
@@ -75,8 +69,7 @@ String utf16ToWCharString(const void* data, int byteLength) {
 }
 
 String utf8ToWCharString(const char* data, int byteLength) {
-    if (!data)
-        return nullWCharString();
+    if (!data) return nullWCharString();
     const CUTF8String source(data, byteLength, -1, CString::borrowStorage);
     return newWCharString(&source);
 }
@@ -84,20 +77,17 @@ String utf8ToWCharString(const char* data, int byteLength) {
 // Taking over or borrowing a buffer.
 
 String adoptCPString(char* buffer) {
-    if (!buffer)
-        return nullCPString();
+    if (!buffer) return nullCPString();
     return newObject<CCPString>(buffer, -1, -1, CString::adoptStorage);
 }
 
 String adoptWCharString(wchar_t* buffer) {
-    if (!buffer)
-        return nullWCharString();
+    if (!buffer) return nullWCharString();
     return newObject<CWCharString>(buffer, -1, -1, CString::adoptStorage);
 }
 
 String wrapWCharString(const wchar_t* data, int length) {
-    if (!data)
-        return nullWCharString();
+    if (!data) return nullWCharString();
     return newObject<CWCharString>(data, unitsToBytes(length, bytesPerWChar), length, CString::borrowStorage);
 }
 
@@ -107,10 +97,8 @@ namespace {
 
 String inEncoding(const String& string, std::uint32_t id, P<IString> (*nullString)(),
                   P<IString> (*transcode)(const IString*)) {
-    if (string->hasEncoding(id))
-        return string->toNullTerminated();
-    if (string->isNull())
-        return nullString();
+    if (string->hasEncoding(id)) return string->toNullTerminated();
+    if (string->isNull()) return nullString();
     return transcode(string.get());
 }
 
@@ -145,12 +133,9 @@ constexpr int noDigit = maxRadix;
 }
 
 int digitValue(CodePoint c) {
-    if (c >= '0' && c <= '9')
-        return static_cast<int>(c - '0');
-    if (c >= 'A' && c <= 'Z')
-        return static_cast<int>(c - 'A') + 10;
-    if (c >= 'a' && c <= 'z')
-        return static_cast<int>(c - 'a') + 10;
+    if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
+    if (c >= 'A' && c <= 'Z') return static_cast<int>(c - 'A') + 10;
+    if (c >= 'a' && c <= 'z') return static_cast<int>(c - 'a') + 10;
     return noDigit;
 }
 
@@ -158,8 +143,7 @@ int digitValue(CodePoint c) {
 template <class Unsigned>
 Unsigned parseDigits(const IString& s, StringPosition pos, int& count, int radix) {
     // Outside the usable radixes no character is a digit.
-    if (radix < minRadix || radix > maxRadix)
-        throwIntegerError();
+    if (radix < minRadix || radix > maxRadix) throwIntegerError();
     const auto base = static_cast<Unsigned>(radix);
     Unsigned value = 0;
     count = 0;
@@ -168,8 +152,7 @@ Unsigned parseDigits(const IString& s, StringPosition pos, int& count, int radix
             throwIntegerError();
         value = value * base + static_cast<Unsigned>(digit);
     }
-    if (count == 0)
-        throwIntegerError();
+    if (count == 0) throwIntegerError();
     return value;
 }
 
@@ -177,8 +160,7 @@ template <class Unsigned>
 Unsigned parseUnsignedPrefix(const String& s, int* consumed, int radix) {
     int count = 0;
     const Unsigned value = parseDigits<Unsigned>(*s, startPosition, count, radix);
-    if (consumed)
-        *consumed = count;
+    if (consumed) *consumed = count;
     return value;
 }
 
@@ -191,12 +173,10 @@ Signed parseSignedPrefix(const String& s, int* consumed, int radix) {
     StringPosition afterSign = pos;
     const CodePoint first = s->nextChar(afterSign);
     const bool hasSign = first == '-' || first == '+';
-    if (hasSign)
-        pos = afterSign;
+    if (hasSign) pos = afterSign;
     int count = 0;
     const Unsigned magnitude = parseDigits<Unsigned>(*s, pos, count, radix);
-    if (consumed)
-        *consumed = count + (hasSign ? 1 : 0);
+    if (consumed) *consumed = count + (hasSign ? 1 : 0);
     return static_cast<Signed>(first == '-' ? Unsigned(0) - magnitude : magnitude);
 }
 
@@ -204,8 +184,7 @@ template <class T>
 T parseWhole(const String& s, int radix, T (*parsePrefix)(const String&, int*, int)) {
     int consumed = 0;
     const T value = parsePrefix(s, &consumed, radix);
-    if (consumed != s->getLength())
-        throwIntegerError();
+    if (consumed != s->getLength()) throwIntegerError();
     return value;
 }
 
@@ -282,8 +261,7 @@ bool isExponentLetter(char c) {
 /// Skips the digits at i and counts them.
 int skipDigits(const std::string& text, std::size_t& i) {
     const std::size_t start = i;
-    while (i < text.size() && isDigit(text[i]))
-        ++i;
+    while (i < text.size() && isDigit(text[i])) ++i;
     return static_cast<int>(i - start);
 }
 
@@ -294,8 +272,7 @@ std::string numberCandidate(const IString& s, const std::string& point) {
     CCharCursor cursor(s);
     while (cursor.next()) {
         const CodePoint c = cursor.current();
-        if (c >= firstNonAscii)
-            break;
+        if (c >= firstNonAscii) break;
         const char ascii = static_cast<char>(c);
         if (ascii == '.') {
             text += point;
@@ -333,8 +310,7 @@ double parseDoublePrefix(const String& s, int* consumed) {
         fractionDigits = skipDigits(text, i);
         count += fractionDigits;
     }
-    if (integerDigits == 0 && fractionDigits == 0)
-        throwDoubleError();
+    if (integerDigits == 0 && fractionDigits == 0) throwDoubleError();
     std::string number = text.substr(0, i);
     if (i < text.size() && isExponentLetter(text[i])) {
         ++i;
@@ -346,19 +322,16 @@ double parseDoublePrefix(const String& s, int* consumed) {
         }
         const int exponentDigits = skipDigits(text, i);
         count += exponentDigits;
-        if (exponentDigits > 0)
-            number += 'e' + text.substr(exponentStart, i - exponentStart);
+        if (exponentDigits > 0) number += 'e' + text.substr(exponentStart, i - exponentStart);
     }
-    if (consumed)
-        *consumed = count;
+    if (consumed) *consumed = count;
     return std::strtod(number.c_str(), nullptr);
 }
 
 double parseDouble(const String& s) {
     int consumed = 0;
     const double value = parseDoublePrefix(s, &consumed);
-    if (consumed != s->getLength())
-        throwDoubleError();
+    if (consumed != s->getLength()) throwDoubleError();
     return value;
 }
 
@@ -375,8 +348,7 @@ String decimalText(Integer value) {
     const char* const end = std::to_chars(digits, digits + maxLength, value).ptr;
     wchar_t wide[maxLength];
     int length = 0;
-    for (const char* c = digits; c != end; ++c)
-        wide[length++] = static_cast<wchar_t>(*c);
+    for (const char* c = digits; c != end; ++c) wide[length++] = static_cast<wchar_t>(*c);
     return stringFromWChar(wide, length);
 }
 
@@ -421,8 +393,7 @@ const std::array<unsigned char, 256>& base64Values() {
 }  // namespace
 
 String base64Encode(const unsigned char* data, int length) {
-    if (!data || length <= 0)
-        return stringFromCP("", 0);
+    if (!data || length <= 0) return stringFromCP("", 0);
     const auto symbol = [](unsigned value) { return base64Alphabet[value & 0x3F]; };
     std::string text;
     text.reserve(static_cast<std::size_t>((length + 2) / 3) * 4);
@@ -452,10 +423,8 @@ String base64Encode(const unsigned char* data, int length) {
 // Bytes that are not in the alphabet decode as the bits of 0xFF, and padding may stand in any group:
 // a group yields fewer bytes, but every group keeps its three-byte place in the block.
 P<IMemoryBlock> base64Decode(const char* text, int length, IMemoryManager* pool) {
-    if (!text)
-        length = 0;
-    if (length < 0)
-        length = static_cast<int>(std::char_traits<char>::length(text));
+    if (!text) length = 0;
+    if (length < 0) length = static_cast<int>(std::char_traits<char>::length(text));
     const int groups = length / 4;
     const int capacity = groups * 3;
     P<IMemoryBlock> block =

@@ -19,11 +19,9 @@ constexpr BOOL notAlertable = FALSE;
 
 std::uint64_t creationTimeOf(DWORD threadId) {
     const UniqueHandle thread(OpenThread(THREAD_QUERY_INFORMATION, TRUE, threadId));
-    if (!thread)
-        return 0;
+    if (!thread) return 0;
     FILETIME creation{}, exit{}, kernel{}, user{};
-    if (!GetThreadTimes(thread.get(), &creation, &exit, &kernel, &user))
-        return 0;
+    if (!GetThreadTimes(thread.get(), &creation, &exit, &kernel, &user)) return 0;
     return (std::uint64_t{creation.dwHighDateTime} << 32) | creation.dwLowDateTime;
 }
 
@@ -31,8 +29,7 @@ std::uint64_t creationTimeOf(DWORD threadId) {
 std::vector<SnapshotThread> snapshotThreads(DWORD processId) {
     std::vector<SnapshotThread> threads;
     const UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
-    if (!snapshot)
-        return threads;
+    if (!snapshot) return threads;
     THREADENTRY32 entry{};
     entry.dwSize = sizeof entry;
     for (BOOL more = Thread32First(snapshot.get(), &entry); more;
@@ -50,8 +47,7 @@ std::uint32_t findMainThread(std::span<const SnapshotThread> threads, std::uint3
     std::uint32_t best = 0;
     std::uint64_t bestTime = std::numeric_limits<std::uint64_t>::max();
     for (const SnapshotThread& thread : threads) {
-        if (thread.processId != processId || thread.creationTime == 0)
-            continue;
+        if (thread.processId != processId || thread.creationTime == 0) continue;
         if (thread.creationTime < bestTime) {
             best = thread.threadId;
             bestTime = thread.creationTime;
