@@ -219,8 +219,7 @@ TEST(Uri, RemovesDotSegments) {
         {"f:/a/%2E%2E/b", "/b"},                   // the decoded path is cleaned
         {"file:///a/./b/../c.txt", "/a/c.txt"},
     };
-    for (const auto& [text, path] : cases)
-        EXPECT_EQ(shown(CURI(utf8(text)).getPath()), shown(path)) << text;
+    for (const auto& [text, path] : cases) EXPECT_EQ(shown(CURI(utf8(text)).getPath()), shown(path)) << text;
     EXPECT_EQ(shown(CURI(utf8("file:///a/./b/../c.txt")).getRawPath()), shown("/a/./b/../c.txt"));
 }
 
@@ -230,8 +229,7 @@ TEST(Uri, KeepsTheTextOfEveryParsedText) {
                                  "f://",   "f://@",   "f://:", "f://h:", "?",     "#",     "?#",     "#?",
                                  "/.",     "..",      "../",   "f:/..",  "f:/%2", "a:b:c", "f://h#", "f:/?#",
                                  "a//b//", "//h:8:9", "f:#",   "@:/",    "x/../", "./."};
-    for (const char* text : texts)
-        EXPECT_EQ(shown(CURI(utf8(text)).toString()), shown(text)) << text;
+    for (const char* text : texts) EXPECT_EQ(shown(CURI(utf8(text)).toString()), shown(text)) << text;
 }
 
 TEST(Uri, QuotesComponentsForTheirPlace) {
@@ -330,8 +328,7 @@ TEST(Uri, AnswersQuestionsAboutItsComponents) {
         {"/f.txt", "hasNoExtension", hasNoExtension, false},
         {"/f", "hasNoExtension", hasNoExtension, true},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.ask(CURI(utf8(c.text))), c.answer) << c.question << " " << c.text;
+    for (const auto& c : cases) EXPECT_EQ(c.ask(CURI(utf8(c.text))), c.answer) << c.question << " " << c.text;
 }
 
 TEST(Uri, CopiesEveryMember) {

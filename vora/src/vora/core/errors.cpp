@@ -25,11 +25,9 @@ CURIError::CURIError(const String& message) : CURIError(message, nullptr) {}
 
 CURIError::CURIError(const String& message, PFrail<IURI> uri)
     : CError(String(nullStringTag), String(nullStringTag)) {
-    if (message->isNull())
-        return;
+    if (message->isNull()) return;
     setDescription(message.replace("%URI%", uri ? uri->toString() : String("<uri unknown>")));
-    if (uri)
-        uri_ = uri->clone();
+    if (uri) uri_ = uri->clone();
 }
 
 CURIError::CURIError(const CURIError& other) = default;
@@ -55,8 +53,7 @@ CURITypeNotSupportedError::CURITypeNotSupportedError() : CURIError(String(nullSt
 }
 
 CURITypeNotSupportedError::CURITypeNotSupportedError(PFrail<IURI> uri) : CURITypeNotSupportedError() {
-    if (uri)
-        setDescription(String("This type of URI ('") + uri->toString() + "') is not supported.");
+    if (uri) setDescription(String("This type of URI ('") + uri->toString() + "') is not supported.");
 }
 
 CURIFormatError::CURIFormatError() : CURIError(String(nullStringTag)) {
@@ -64,8 +61,7 @@ CURIFormatError::CURIFormatError() : CURIError(String(nullStringTag)) {
 }
 
 CURIFormatError::CURIFormatError(PFrail<IURI> uri) : CURIFormatError() {
-    if (uri)
-        setDescription(String("The URI ('") + uri->toString() + "') has an invalid format.");
+    if (uri) setDescription(String("The URI ('") + uri->toString() + "') has an invalid format.");
 }
 
 CStreamError::CStreamError(const String& message) : CURIError(message) {}

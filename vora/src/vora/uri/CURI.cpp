@@ -28,8 +28,7 @@ void WideText::add(CodePoint codePoint) {
 }
 
 void WideText::add(const std::string& ascii) {
-    for (const char c : ascii)
-        units_ += static_cast<wchar_t>(static_cast<unsigned char>(c));
+    for (const char c : ascii) units_ += static_cast<wchar_t>(static_cast<unsigned char>(c));
 }
 
 String WideText::build() const {
@@ -62,25 +61,20 @@ std::u32string codePointsOf(const String& text) {
     std::u32string codePoints;
     codePoints.reserve(static_cast<std::size_t>(text->getLength()));
     CCharCursor cursor(*text);
-    while (cursor.next())
-        codePoints += static_cast<char32_t>(cursor.current());
+    while (cursor.next()) codePoints += static_cast<char32_t>(cursor.current());
     return codePoints;
 }
 
 int hexValue(char32_t c) {
-    if (c >= '0' && c <= '9')
-        return static_cast<int>(c - '0');
-    if (c >= 'A' && c <= 'F')
-        return static_cast<int>(c - 'A' + 10);
-    if (c >= 'a' && c <= 'f')
-        return static_cast<int>(c - 'a' + 10);
+    if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
+    if (c >= 'A' && c <= 'F') return static_cast<int>(c - 'A' + 10);
+    if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
     return -1;
 }
 
 /// The byte that the escape at position stands for; -1 when there is no escape.
 int readEscape(const std::u32string& text, std::size_t position) {
-    if (position + 2 >= text.size() || text[position] != '%')
-        return -1;
+    if (position + 2 >= text.size() || text[position] != '%') return -1;
     const int high = hexValue(text[position + 1]);
     const int low = hexValue(text[position + 2]);
     return high < 0 || low < 0 ? -1 : high * 16 + low;
@@ -99,13 +93,11 @@ EscapedChar readEscapedChar(const std::u32string& text, std::size_t position, in
     static constexpr CodePoint smallestOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
     const EscapedChar latin1{static_cast<CodePoint>(byte), escapeLength};
     const int length = utf8SequenceLength(static_cast<unsigned char>(byte));
-    if (byte < 0x80 || length < 2)
-        return latin1;
+    if (byte < 0x80 || length < 2) return latin1;
     unsigned char bytes[4] = {static_cast<unsigned char>(byte)};
     for (int i = 1; i < length; ++i) {
         const int next = readEscape(text, position + static_cast<std::size_t>(i) * escapeLength);
-        if (next < 0)
-            return latin1;
+        if (next < 0) return latin1;
         bytes[i] = static_cast<unsigned char>(next);
     }
     CodePoint codePoint = 0;
@@ -141,8 +133,7 @@ int findSegment(const String& path, const char* segment, int from) {
     const int length = path->getLength();
     for (int p = path->find(segment, from).charIndex; p >= 0; p = path->find(segment, p + 1).charIndex) {
         const int end = p + segmentLength;
-        if ((p == 0 || path->charAt(p - 1) == '/') && (end == length || path->charAt(end) == '/'))
-            return p;
+        if ((p == 0 || path->charAt(p - 1) == '/') && (end == length || path->charAt(end) == '/')) return p;
     }
     return -1;
 }
@@ -159,16 +150,12 @@ CURI::CURI(const String& scheme, const String& path, const String& host, const S
            const String& userInfo, const String& query, const String& fragment)
     : scheme_(scheme), host_(host), portText_(portText), relative_(scheme->isNull()) {
     rawUserInfo_ = quote(userInfo, userInfoAllowed);
-    if (!portText->isNull())
-        port_ = static_cast<int>(parseUInt(portText, decimalRadix));
+    if (!portText->isNull()) port_ = static_cast<int>(parseUInt(portText, decimalRadix));
     if (!userInfo->isNull() || !host->isNull() || !portText->isNull()) {
         String authority(L"");
-        if (!userInfo->isNull())
-            authority = authority + rawUserInfo_ + "@";
-        if (!host->isNull())
-            authority = authority + host;
-        if (!portText->isNull())
-            authority = authority + ":" + portText;
+        if (!userInfo->isNull()) authority = authority + rawUserInfo_ + "@";
+        if (!host->isNull()) authority = authority + host;
+        if (!portText->isNull()) authority = authority + ":" + portText;
         rawAuthority_ = authority;
     }
     if (!path->isNull()) {
@@ -235,8 +222,7 @@ void CURI::setQuery(const String& query) {
 }
 
 String CURI::decode(const String& text, int minimum) {
-    if (text->isNull())
-        return text;
+    if (text->isNull()) return text;
     const CodePoint smallest = static_cast<CodePoint>(std::max(minimum, 0));
     const std::u32string chars = codePointsOf(text);
     uri::WideText decoded;
@@ -257,8 +243,7 @@ String CURI::decode(const String& text, int minimum) {
 }
 
 String CURI::quote(const String& text, const char* allowed) {
-    if (text->isNull())
-        return text;
+    if (text->isNull()) return text;
     uri::WideText quoted;
     bool changed = false;
     CCharCursor cursor(*text);
@@ -318,8 +303,7 @@ void CURI::parse(const String& text) {
 
 void CURI::parseSchemeSpecificPart() {
     const String& text = rawSchemeSpecificPart_;
-    if (text->isNull())
-        return;
+    if (text->isNull()) return;
     const bool absolutePath = text->charAt(0) == '/';
     if (!relative_ && !absolutePath) {
         hierarchical_ = false;  // opaque: a "?" or "#" belongs to the path
@@ -344,16 +328,14 @@ void CURI::parseSchemeSpecificPart() {
         position = text->find(CodePoint('#'), start);
         rawQuery_ = text.slice(start, position);
     }
-    if (text->charAt(position) == '#')
-        rawFragment_ = text.slice(after(text, position), noPosition);
+    if (text->charAt(position) == '#') rawFragment_ = text.slice(after(text, position), noPosition);
 }
 
 void CURI::parseAuthority() {
     rawUserInfo_ = host_ = portText_ = nullString();
     port_ = -1;
     const String& authority = rawAuthority_;
-    if (authority->isNull())
-        return;
+    if (authority->isNull()) return;
     StringPosition hostStart = startPosition;
     const StringPosition at = authority->find(CodePoint('@'), startPosition);
     if (at != noPosition) {
@@ -367,21 +349,17 @@ void CURI::parseAuthority() {
     } else {
         host_ = authority.slice(hostStart, noPosition);
     }
-    if (portText_->isNull())
-        return;
-    if (isNumeric(portText_))
-        port_ = parseIntDefault(portText_, -1, decimalRadix);
+    if (portText_->isNull()) return;
+    if (isNumeric(portText_)) port_ = parseIntDefault(portText_, -1, decimalRadix);
     // A port that is not a number, or too large for one, makes the authority registry-based. That
     // keeps every port text that a URI holds valid for the components constructor.
-    if (port_ < 0)
-        rawUserInfo_ = host_ = portText_ = nullString();
+    if (port_ < 0) rawUserInfo_ = host_ = portText_ = nullString();
 }
 
 void CURI::splitPath() {
     rawName_ = rawBaseName_ = rawExtension_ = rawDirectory_ = nullString();
     const String& path = rawPath_;
-    if (path->isNull())
-        return;
+    if (path->isNull()) return;
     const int length = path->getLength();
     if (path->endsWith("/")) {
         if (length < 2) {
@@ -390,8 +368,7 @@ void CURI::splitPath() {
         }
         // 'a/' alone has neither base name nor directory.
         const StringPosition slash = path->findLast(CodePoint('/'), length - 2);
-        if (slash == noPosition)
-            return;
+        if (slash == noPosition) return;
         rawBaseName_ = path.slice(after(path, slash), path->getPosition(length - 1));
         rawDirectory_ = path.slice(startPosition, after(path, slash));
         return;
@@ -400,10 +377,8 @@ void CURI::splitPath() {
     rawName_ = slash == noPosition ? path : path.slice(after(path, slash), noPosition);
     rawBaseName_ = rawName_;
     const StringPosition dot = rawName_->findLast(CodePoint('.'), noPosition);
-    if (dot != noPosition)
-        rawExtension_ = rawName_.slice(dot, noPosition);
-    if (slash != noPosition)
-        rawDirectory_ = path.slice(startPosition, after(path, slash));
+    if (dot != noPosition) rawExtension_ = rawName_.slice(dot, noPosition);
+    if (slash != noPosition) rawDirectory_ = path.slice(startPosition, after(path, slash));
 }
 
 void CURI::decodeAll() {
@@ -421,14 +396,10 @@ void CURI::decodeAll() {
 
 String CURI::composeSchemeSpecificPart() const {
     String text(L"");
-    if (!rawAuthority_->isNull())
-        text = text + "//" + rawAuthority_;
-    if (!rawPath_->isNull())
-        text = text + rawPath_;
-    if (!rawQuery_->isNull())
-        text = text + "?" + rawQuery_;
-    if (!rawFragment_->isNull())
-        text = text + "#" + rawFragment_;
+    if (!rawAuthority_->isNull()) text = text + "//" + rawAuthority_;
+    if (!rawPath_->isNull()) text = text + rawPath_;
+    if (!rawQuery_->isNull()) text = text + "?" + rawQuery_;
+    if (!rawFragment_->isNull()) text = text + "#" + rawFragment_;
     return text;
 }
 

@@ -26,16 +26,14 @@ constexpr int parameterArrayGrowStep = 10;
 std::vector<String> piecesOf(const String& text, wchar_t separator) {
     std::vector<String> pieces;
     CStringTokenizerEnum tokens(text, separator);
-    while (tokens.hasMoreElements())
-        pieces.push_back(newWCharString(tokens.nextElement().get()));
+    while (tokens.hasMoreElements()) pieces.push_back(newWCharString(tokens.nextElement().get()));
     return pieces;
 }
 
 }  // namespace
 
 void CURI::resolve(const IURI* base) {
-    if (!base || !relative_)
-        return;
+    if (!base || !relative_) return;
     if (scheme_->isNull() && rawAuthority_->isNull() && rawPath_->isNull() && rawQuery_->isNull()) {
         // A reference to the same document is the base with the reference's fragment, or none.
         const String rawFragment = rawFragment_;
@@ -46,8 +44,7 @@ void CURI::resolve(const IURI* base) {
         rawSchemeSpecificPart_ = composeSchemeSpecificPart();
         schemeSpecificPart_ = decode(rawSchemeSpecificPart_, anyCharMinimum);
     } else {
-        if (base->hasScheme())
-            scheme_ = base->getScheme();
+        if (base->hasScheme()) scheme_ = base->getScheme();
         if (rawAuthority_->isNull()) {
             rawAuthority_ = base->getRawAuthority();
             if (rawPath_->isNull() || rawPath_->charAt(0) != '/') {
@@ -65,21 +62,17 @@ void CURI::resolve(const IURI* base) {
 }
 
 String CURI::mergePaths(const String& basePath, const String& referencePath) {
-    if (basePath->isNull())
-        return referencePath;
+    if (basePath->isNull()) return referencePath;
     const StringPosition slash = basePath->findLast(CodePoint('/'), noPosition);
     String merged = slash == noPosition ? String(L"") : basePath.slice(startPosition, after(basePath, slash));
-    if (!referencePath->isNull())
-        merged = merged + referencePath;
+    if (!referencePath->isNull()) merged = merged + referencePath;
     return removeDotSegments(merged);
 }
 
 void CURI::relativize(const IURI* base) {
-    if (!base || relative_ || !base->hasScheme() || !scheme_->equals(base->getScheme().get(), 0, -1))
-        return;
+    if (!base || relative_ || !base->hasScheme() || !scheme_->equals(base->getScheme().get(), 0, -1)) return;
     // Authorities name hosts: an absent one is the empty one, and letter case does not matter.
-    if (!authority_->equalsIgnoreCase(base->getAuthority().get(), 0, -1))
-        return;
+    if (!authority_->equalsIgnoreCase(base->getAuthority().get(), 0, -1)) return;
     const std::vector<String> segments = getPathSegments(this);
     const std::vector<String> baseSegments = getPathSegments(base);
     std::size_t common = 0;
@@ -87,15 +80,11 @@ void CURI::relativize(const IURI* base) {
            segments[common]->equals(baseSegments[common].get(), 0, -1)) {
         ++common;
     }
-    if (common == 0 && !base->getPath()->equals("/", 0, -1))
-        return;
+    if (common == 0 && !base->getPath()->equals("/", 0, -1)) return;
     String path(L"");
-    for (std::size_t i = common; i < baseSegments.size(); ++i)
-        path = path + "../";
-    for (std::size_t i = common; i < segments.size(); ++i)
-        path = path + segments[i] + "/";
-    if (segments.size() > common && !isDirectory())
-        path = path.slice(0, path->getLength() - 1);
+    for (std::size_t i = common; i < baseSegments.size(); ++i) path = path + "../";
+    for (std::size_t i = common; i < segments.size(); ++i) path = path + segments[i] + "/";
+    if (segments.size() > common && !isDirectory()) path = path.slice(0, path->getLength() - 1);
     // A path that begins with "/" (an empty segment), or whose first segment holds ":", would read
     // as an absolute path or a scheme; "./" in front keeps it relative to base.
     if (path->charAt(0) == '/' || path->charAt(uri::findFirstOf(path, ":/", startPosition)) == ':') {
@@ -111,16 +100,13 @@ void CURI::relativize(const IURI* base) {
 
 std::vector<String> CURI::getPathSegments(const IURI* uri) {
     String path = uri->getRawPath();
-    if (path->isNull())
-        return {};
-    if (path->charAt(0) == '/')
-        path = path.slice(1, -1);
+    if (path->isNull()) return {};
+    if (path->charAt(0) == '/') path = path.slice(1, -1);
     return piecesOf(path, L'/');
 }
 
 P<IURI> CURI::getParentURI() const {
-    if (!hasDirectory())
-        return nullptr;
+    if (!hasDirectory()) return nullptr;
     return newObject<CURI>(scheme_, directory_, host_, portText_, userInfo_, query_, fragment_);
 }
 
