@@ -26,8 +26,7 @@ std::string namesOf(IValueList* list) {
         names.insert(test::toUtf8(dynamic_cast<const IString*>(e->nextElement().get())));
     }
     std::string text;
-    for (const std::string& name : names)
-        text += (text.empty() ? "" : " ") + name;
+    for (const std::string& name : names) text += (text.empty() ? "" : " ") + name;
     return text;
 }
 
@@ -225,10 +224,8 @@ TEST(ValueListNames, EndSafelyWhenTheListChanges) {
         {"a new name", [](CValueList& l) { l.setInt("n3", 3); }, "n0 n1 n2 n3"},
         {"a rebuild",
          [](CValueList& l) {
-             for (int k = 3; k < 40; ++k)
-                 l.setInt(utf8(("n" + std::to_string(k)).c_str()), k);
-             for (int k = 3; k < 40; ++k)
-                 l.remove(utf8(("n" + std::to_string(k)).c_str()));
+             for (int k = 3; k < 40; ++k) l.setInt(utf8(("n" + std::to_string(k)).c_str()), k);
+             for (int k = 3; k < 40; ++k) l.remove(utf8(("n" + std::to_string(k)).c_str()));
          },
          "n0 n1 n2"},
         {"an assign",
@@ -241,8 +238,7 @@ TEST(ValueListNames, EndSafelyWhenTheListChanges) {
     };
     for (const auto& [name, change, live] : cases) {
         const P<CValueList> list = newObject<CValueList>(true);
-        for (const char* n : {"n0", "n1", "n2"})
-            list->setInt(n, 0);
+        for (const char* n : {"n0", "n1", "n2"}) list->setInt(n, 0);
         const P<IConstEnum> names = list->getNames();
         names->nextElement();
         change(*list);
@@ -253,8 +249,7 @@ TEST(ValueListNames, EndSafelyWhenTheListChanges) {
         while (names->hasMoreElements())
             seen.insert(test::toUtf8(dynamic_cast<const IString*>(names->nextElement().get())));
         std::string text;
-        for (const std::string& n : seen)
-            text += (text.empty() ? "" : " ") + n;
+        for (const std::string& n : seen) text += (text.empty() ? "" : " ") + n;
         EXPECT_EQ(text, live) << name;
     }
 }
