@@ -10,6 +10,7 @@
 #include "support/valuesSupport.h"
 #include "vora/core/errors.h"
 #include "vora/core/queryInterface.h"
+#include "vora/uri/CURI.h"
 #include "vora/values/CArray.h"
 #include "vora/values/CValueList.h"
 #include "vora/values/boxed.h"
@@ -164,6 +165,17 @@ TEST(ValueList, KeepsListsOfLists) {
     EXPECT_EQ(list->getValueList("one", nullptr).get(), inner.get());
     EXPECT_EQ(list->getValueList("raw", list.get()).get(), list.get());
     EXPECT_EQ(list->getValueList("absent", nullptr), nullptr);
+}
+
+TEST(ValueList, GetsURIsOrTheDefault) {
+    const P<CValueList> list = newObject<CValueList>(true);
+    const P<CURI> stored = newObject<CURI>(String("file:///c:/a.txt"));
+    const P<CURI> fallback = newObject<CURI>(String("file:///c:/b.txt"));
+    list->set("uri", static_cast<IURI*>(stored.get()));
+    list->setInt("number", 3);
+    EXPECT_EQ(list->getURI("uri", fallback.get()).get(), static_cast<IURI*>(stored.get()));
+    EXPECT_EQ(list->getURI("number", fallback.get()).get(), static_cast<IURI*>(fallback.get()));
+    EXPECT_EQ(list->getURI("absent", nullptr), nullptr);
 }
 
 TEST(ValueList, CloneSharesTheValues) {

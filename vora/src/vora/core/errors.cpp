@@ -10,11 +10,17 @@ namespace vora {
 namespace {
 
 /// The text, or the fallback when it is empty (a null string counts as empty).
-String orWhenEmpty(const String& text, const String& fallback) { return text->isEmpty() ? fallback : text; }
+String orWhenEmpty(const String& text, const String& fallback) {
+    return text->isEmpty() ? fallback : text;
+}
 
-String orWhenNull(const String& text, const String& fallback) { return text->isNull() ? fallback : text; }
+String orWhenNull(const String& text, const String& fallback) {
+    return text->isNull() ? fallback : text;
+}
 
-String nameOf(const std::type_info& type) { return String(typeName(type).c_str()); }
+String nameOf(const std::type_info& type) {
+    return String(typeName(type).c_str());
+}
 
 }  // namespace
 
@@ -38,7 +44,9 @@ P<IURI> CURIError::getURI() const {
     return uri_;
 }
 
-CFileError::CFileError(const String& message) : CURIError(message) { setTitle("FileError"); }
+CFileError::CFileError(const String& message) : CURIError(message) {
+    setTitle("FileError");
+}
 
 CFileError::CFileError(const String& message, PFrail<IURI> uri) : CURIError(message, std::move(uri)) {
     setTitle("FileError");
@@ -81,10 +89,12 @@ CObjectError::CObjectError(const IBase* object, const std::type_info* type, cons
     : CError(String(nullStringTag), "Object error") {
     if (!type && object) type = &typeid(*object);
     const String description = describeObject("unknown object", object, type);
-    setDescription(messageTemplate->isNull() ? description : messageTemplate.replace("%OBJECTDESC%", description));
+    setDescription(messageTemplate->isNull() ? description
+                                             : messageTemplate.replace("%OBJECTDESC%", description));
 }
 
-String CObjectError::describeObject(const String& defaultText, const IBase* object, const std::type_info* type) {
+String CObjectError::describeObject(const String& defaultText, const IBase* object,
+                                    const std::type_info* type) {
     if (object) {
         objectDescription_ = String("object: ") + object->toString();
     } else if (type) {
@@ -113,14 +123,15 @@ CInvalidArgError::CInvalidArgError(const String& argument, const String& method,
 CMethodNotImplementedError::CMethodNotImplementedError(const String& method, const IBase* object,
                                                        const std::type_info* type)
     : CObjectError(object, type, String(nullStringTag)), method_(method) {
-    setDescription(String("Method not implemented (") + getObjectDescription() + "): " +
-                   (method->isEmpty() ? String("unspecified method.") : method + "."));
+    setDescription(String("Method not implemented (") + getObjectDescription() +
+                   "): " + (method->isEmpty() ? String("unspecified method.") : method + "."));
 }
 
 CInvalidObjectStateError::CInvalidObjectStateError(const String& reason, const IBase* object,
                                                    const std::type_info* type)
     : CObjectError(object, type, String(nullStringTag)), reason_(reason) {
-    setDescription(String("The object is in an invalid state (") + getObjectDescription() + "): " + reason + ".");
+    setDescription(String("The object is in an invalid state (") + getObjectDescription() + "): " + reason +
+                   ".");
 }
 
 CEndOfEnumError::CEndOfEnumError(const IBase* object, const std::type_info* type)
@@ -134,9 +145,11 @@ CParseError::CParseError(const String& message) : CError(message, "Parse error")
 CJsonParserError::CJsonParserError(const String& message) : CError(message, "JSONParser Error") {}
 
 CReadOnlyError::CReadOnlyError(const String& objectText)
-    : CError(String("The object ") + objectText + " is read-only and cannot be changed.", String(nullStringTag)) {}
+    : CError(String("The object ") + objectText + " is read-only and cannot be changed.",
+             String(nullStringTag)) {}
 
-CNoSuchObjectError::CNoSuchObjectError(const String& message) : CError(String(nullStringTag), String(nullStringTag)) {
+CNoSuchObjectError::CNoSuchObjectError(const String& message)
+    : CError(String(nullStringTag), String(nullStringTag)) {
     setDescription(orWhenNull(message, "No such object."));
 }
 

@@ -6,6 +6,7 @@
 
 #include "vora/core/errors.h"
 #include "vora/core/queryInterface.h"
+#include "vora/uri/IURI.h"
 #include "vora/values/CArray.h"
 #include "vora/values/boxed.h"
 
@@ -84,8 +85,9 @@ String CValueList::getString(String name, const String& defaultValue) {
     return value->isNull() ? defaultValue : value;
 }
 
-P<IURI> CValueList::getURI(String, IURI*) {
-    throw CMethodNotImplementedError("getURI", this, nullptr);
+P<IURI> CValueList::getURI(String name, IURI* defaultValue) {
+    if (IURI* uri = queryInterface<IURI>(get(name).get())) return uri;
+    return defaultValue;
 }
 
 P<IValueList> CValueList::getValueList(String name, IValueList* defaultValue) {
