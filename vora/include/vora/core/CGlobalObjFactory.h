@@ -101,6 +101,13 @@ private:
     P<IMutex> mapLock_;
 };
 
+/// The creator of a service that is one new object of class C, made without arguments.
+template <class T, class C>
+P<T>& createInstance(P<T>& object) {
+    object = newObject<C>();
+    return object;
+}
+
 /// The accessor of one singleton: the service registered for (T, creator). Each instance owns its
 /// key byte, so one accessor means one service.
 template <class T, CGlobalObjFactory::Creator<T> creator>
