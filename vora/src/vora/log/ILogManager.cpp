@@ -5,6 +5,8 @@
 
 namespace vora {
 
-const P<ILogManager>& ILogManager::get() { return globalObject<ILogManager, win32::createLogManager>(); }
+const P<ILogManager>& ILogManager::get() {
+    return globalObject<ILogManager, win32::createLogManager>();
+}
 
 }  // namespace vora
