@@ -9,8 +9,3 @@ if(ZEL2_CHECKED)
     add_compile_options(-fsanitize=undefined -fsanitize-undefined-trap-on-error)
     add_compile_definitions(_GLIBCXX_ASSERTIONS)
 endif()
-
-# Warnings are errors in our code only.
-function(zel2_target_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
-endfunction()

@@ -2,16 +2,17 @@
 
 #include "vora/core/P.h"
 
-// The creators of the library's managers. The registry calls each on the first request for its
-// manager; each fills the out pointer with a new object, returns it, and fails only when memory runs
-// out. The Windows layer defines them, since some managers come with Windows parts registered.
+// The creators of the library's singleton services, defined by the Windows layer, since some
+// services come with Windows parts registered. The registry calls each on the first request for
+// its service; each makes a new object into out, returns out, and fails only when memory runs out.
 namespace vora {
-
 class ILogManager;
-
-namespace win32 {
-
-P<ILogManager>& createLogManager(P<ILogManager>& manager);
-
-}  // namespace win32
+class IStringLocalizer;
 }  // namespace vora
+
+namespace vora::win32 {
+
+P<IStringLocalizer>& createStringLocalizer(P<IStringLocalizer>& out);
+P<ILogManager>& createLogManager(P<ILogManager>& out);
+
+}  // namespace vora::win32
