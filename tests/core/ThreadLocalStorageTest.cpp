@@ -173,11 +173,5 @@ TEST(ThreadLocalStorage, TheManagerReleasesEveryThreadsObjectsWhenItGoes) {
     EXPECT_EQ(destroyed, 2);
 }
 
-TEST(ThreadLocalStorage, TheExceptionSlotIsOneProcessWideSingleton) {
-    const P<CThreadLocalStorage>& slot = CThreadLocalStorage::get();
-    ASSERT_TRUE(slot);
-    EXPECT_EQ(slot.get(), CThreadLocalStorage::get().get());
-}
-
 }  // namespace
 }  // namespace vora

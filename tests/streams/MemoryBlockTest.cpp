@@ -115,6 +115,9 @@ TEST(MemoryBlock, RemoveMovesTheTailDown) {
         block->remove(position, count);
         EXPECT_EQ(bytesOf(*block), left) << position << "," << count;
     }
+    const P<CMemoryBlock> empty = newObject<CMemoryBlock>(0, nullptr);
+    empty->remove(0, 0);
+    EXPECT_EQ(empty->getSize(), 0);
 }
 
 TEST(MemoryBlock, FillUsesTheLowEightBits) {

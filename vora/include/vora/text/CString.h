@@ -203,7 +203,6 @@ public:
     P<IString> replaceRange(int fromIndex, int count, const IString* s) const override;
 
     // Tokens: the text from pos to the next separator, pos moved past it; null once pos is
-
     // noPosition. Empty tokens are returned, not skipped.
     P<IString> nextToken(StringPosition& pos, const wchar_t* separator) const override;
     P<IString> nextToken(StringPosition& pos, const char* separator) const override;
@@ -275,7 +274,6 @@ public:
     P<IString> trimEndAnyIgnoreCase(UTF32CharArrayArg& set) const override;
 
     // Replacing every non-overlapping occurrence, left to right; the receiver itself when nothing
-
     // matches. An empty text matches nothing.
     P<IString> replace(const wchar_t* from, const wchar_t* to) const override;
     P<IString> replace(const char* from, const char* to) const override;

@@ -15,9 +15,12 @@ CThreadLocalStorageManager::CThreadLocalStorageManager()
       threadManager_(IThreadManager::get()) {}
 
 // Objects are released while every other member still stands, since their destructors may use
-// thread-local storage themselves.
+// thread-local storage themselves; what they store then goes into a new list, freed after them.
 CThreadLocalStorageManager::~CThreadLocalStorageManager() {
+    std::list<ThreadRecord> records = std::move(records_);
     records_.clear();
+    osSlot_->setValue(nullptr);
+    records.clear();
 }
 
 int CThreadLocalStorageManager::allocSlot() {

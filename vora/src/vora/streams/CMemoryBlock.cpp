@@ -72,8 +72,9 @@ void CMemoryBlockBase::remove(int position, int count) {
     if (count < 0 || count > size_ - position)
         refuse("count", "remove");
     makeOwned();
-    std::memmove(data_ + position, data_ + position + count,
-                 static_cast<std::size_t>(size_ - position - count));
+    const int tail = size_ - position - count;
+    if (tail > 0)
+        std::memmove(data_ + position, data_ + position + count, static_cast<std::size_t>(tail));
     setSize(size_ - count);
 }
 

@@ -2,6 +2,7 @@
 // layer defines, and the registry makes the service on its first request.
 
 #include "vora/core/CGlobalObjFactory.h"
+#include "vora/system/ISignal.h"
 #include "vora/system/ISimpleThreadLocalStorage.h"
 #include "vora/system/IThreadManager.h"
 
@@ -13,6 +14,10 @@ const P<IThreadManager>& IThreadManager::get() {
 
 const P<ISimpleThreadLocalStorageFactory>& ISimpleThreadLocalStorageFactory::get() {
     return globalObject<ISimpleThreadLocalStorageFactory, win32::createSimpleThreadLocalStorageFactory>();
+}
+
+const P<ISignalFactory>& ISignalFactory::get() {
+    return globalObject<ISignalFactory, win32::createSignalFactory>();
 }
 
 }  // namespace vora

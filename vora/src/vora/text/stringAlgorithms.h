@@ -20,6 +20,22 @@ inline bool sameCodePoint(CodePoint a, CodePoint b, bool caseSensitive) {
     return a == b || (!caseSensitive && fold(a) == fold(b));
 }
 
+// The argument kinds as cursors, each read forwards from its start. A null text reads as empty
+// text, a set without units as the empty set, so that no argument is read outside its bytes.
+inline CCharCursor textCursor(const wchar_t* s) {
+    return s ? CCharCursor(s, -1) : CCharCursor(L"", 0);
+}
+inline CCharCursor textCursor(const char* s) {
+    return CCharCursor(s ? s : "");
+}
+inline CCharCursor textCursor(const IString* s) {
+    return s ? CCharCursor(*s) : CCharCursor(L"", 0);
+}
+template <class Unit>
+CCharCursor setCursor(CharArrayArg<Unit>& set) {
+    return set.units ? CCharCursor(set) : CCharCursor(L"", 0);
+}
+
 // Comparison. start null means {0, 0}; a start with charIndex -1 reads the receiver as empty.
 int compareCodePoints(const CString& receiver, CCharCursor& argument, const StringPosition* start, int maxCount,
                       bool prefix);
