@@ -39,13 +39,17 @@ TEST(TSimpleArray, BulkGrowthJumpsToWhatIsNeeded) {
 
 TEST(TSimpleArray, AppendingIsLinear) {
     constexpr int appends = 1000000;
+    constexpr auto budget = std::chrono::milliseconds(500);
     const P<CItem> item = newObject<CItem>('W');
     Array array(10);
     const auto start = std::chrono::steady_clock::now();
-    for (int k = 0; k < appends; ++k)
+    // Stepped reallocation would take minutes: give up as soon as the budget is spent.
+    for (int k = 0; k < appends && (k % 4096 != 0 || std::chrono::steady_clock::now() - start < budget);
+         ++k) {
         array.add(P<IBase>(item.get()));
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(elapsed, std::chrono::milliseconds(500));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, budget);
+    ASSERT_EQ(array.count(), appends);
     EXPECT_EQ(array.capacity(), appends);  // still the stepped value
     EXPECT_EQ(item->references(), appends + 1);
 }

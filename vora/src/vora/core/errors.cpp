@@ -1,6 +1,9 @@
 #include "vora/core/errors.h"
 
+#include <utility>
+
 #include "vora/core/typeName.h"
+#include "vora/uri/IURI.h"
 
 namespace vora {
 
@@ -18,17 +21,65 @@ String nameOf(const std::type_info& type) { return String(typeName(type).c_str()
 CError::CError(const String& message, const String& title)
     : CException(orWhenNull(message, "Unspecified error"), orWhenNull(title, "Error")) {}
 
-CURIError::CURIError(const String& message) : CError(String(nullStringTag), String(nullStringTag)) {
-    if (!message->isNull()) setDescription(message.replace("%URI%", "<uri unknown>"));
+CURIError::CURIError(const String& message) : CURIError(message, nullptr) {}
+
+CURIError::CURIError(const String& message, PFrail<IURI> uri)
+    : CError(String(nullStringTag), String(nullStringTag)) {
+    if (message->isNull())
+        return;
+    setDescription(message.replace("%URI%", uri ? uri->toString() : String("<uri unknown>")));
+    if (uri)
+        uri_ = uri->clone();
+}
+
+CURIError::CURIError(const CURIError& other) = default;
+CURIError& CURIError::operator=(const CURIError& other) = default;
+CURIError::~CURIError() = default;
+
+P<IURI> CURIError::getURI() const {
+    return uri_;
 }
 
 CFileError::CFileError(const String& message) : CURIError(message) { setTitle("FileError"); }
 
+CFileError::CFileError(const String& message, PFrail<IURI> uri) : CURIError(message, std::move(uri)) {
+    setTitle("FileError");
+}
+
+CFileAccessDeniedError::CFileAccessDeniedError(const String& message, IURI* uri) : CFileError(message, uri) {
+    setTitle("FileAccessDeniedError");
+}
+
+CURITypeNotSupportedError::CURITypeNotSupportedError() : CURIError(String(nullStringTag)) {
+    setDescription("This type URI is not supported.");
+}
+
+CURITypeNotSupportedError::CURITypeNotSupportedError(PFrail<IURI> uri) : CURITypeNotSupportedError() {
+    if (uri)
+        setDescription(String("This type of URI ('") + uri->toString() + "') is not supported.");
+}
+
+CURIFormatError::CURIFormatError() : CURIError(String(nullStringTag)) {
+    setDescription("The URI has an invalid format.");
+}
+
+CURIFormatError::CURIFormatError(PFrail<IURI> uri) : CURIFormatError() {
+    if (uri)
+        setDescription(String("The URI ('") + uri->toString() + "') has an invalid format.");
+}
+
 CStreamError::CStreamError(const String& message) : CURIError(message) {}
+
+CStreamError::CStreamError(const String& message, PFrail<IURI> uri) : CURIError(message, std::move(uri)) {}
 
 CStreamClosedError::CStreamClosedError() : CStreamError("The stream has been closed.") {}
 
 CEndOfStreamError::CEndOfStreamError() : CStreamError("Unexpected end of data stream.") {}
+
+CEndOfStreamError::CEndOfStreamError(PFrail<IURI> uri)
+    : CStreamError(uri ? String("Unexpected end of data stream (uri: '%URI%').")
+                       : String("Unexpected end of data stream."),
+                   uri) {}
 
 CObjectError::CObjectError(const IBase* object, const std::type_info* type, const String& messageTemplate)
     : CError(String(nullStringTag), "Object error") {
