@@ -21,8 +21,7 @@ public:
     CRecordingLog(std::string name, Calls* journal, bool* destroyed = nullptr)
         : name_(std::move(name)), journal_(journal), destroyed_(destroyed) {}
     ~CRecordingLog() override {
-        if (destroyed_)
-            *destroyed_ = true;
+        if (destroyed_) *destroyed_ = true;
     }
 
     void setCategoryLevel(const String& category, int level) override {
@@ -36,8 +35,7 @@ public:
         if (detail1 != noDetail || detail2 != noDetail)
             entry += " " + std::to_string(detail1) + "," + std::to_string(detail2);
         journal_->push_back(entry);
-        if (hook)
-            hook();
+        if (hook) hook();
     }
 
     std::function<void()> hook;

@@ -114,8 +114,7 @@ TEST(Base64Stream, WhatTheOutputWritesTheInputReadsBack) {
     const P<CMemoryManager> pool = newObject<CMemoryManager>();
     for (int length = 0; length < 40; ++length) {
         std::string bytes;
-        for (int k = 0; k < length; ++k)
-            bytes.push_back(static_cast<char>(k * 37 + length * 11));
+        for (int k = 0; k < length; ++k) bytes.push_back(static_cast<char>(k * 37 + length * 11));
         const P<CMemoryIOStream> text = newObject<CMemoryIOStream>();
         {
             const P<CBase64OutStream> out = newObject<CBase64OutStream>(text, pool.get());

@@ -192,8 +192,7 @@ TEST(MemoryStream, AfterCloseMovesNoDataButAnswers) {
         {"createMarker", [&] { stream->createMarker(); }},
         {"resetToMarker", [&] { stream->resetToMarker(marker.get()); }},
     };
-    for (const auto& [name, operation] : moving)
-        EXPECT_THROW(operation(), CStreamClosedError) << name;
+    for (const auto& [name, operation] : moving) EXPECT_THROW(operation(), CStreamClosedError) << name;
 
     EXPECT_TRUE(stream->isClosed());
     EXPECT_EQ(stream->getPosition(), 3);

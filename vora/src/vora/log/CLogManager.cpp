@@ -11,13 +11,10 @@ namespace {
 void insertLog(TFrailArray<ILog>& list, int index, ILog* log) {
     std::vector<P<ILog>> order;
     order.reserve(static_cast<std::size_t>(list.count()) + 1);
-    for (int k = 0; k < list.count(); ++k)
-        order.emplace_back(list.at(k));
+    for (int k = 0; k < list.count(); ++k) order.emplace_back(list.at(k));
     order.insert(order.begin() + index, P<ILog>(log));
-    for (const P<ILog>& entry : order)
-        list.remove(entry.get());
-    for (const P<ILog>& entry : order)
-        list.add(entry.get(), true);
+    for (const P<ILog>& entry : order) list.remove(entry.get());
+    for (const P<ILog>& entry : order) list.add(entry.get(), true);
 }
 
 bool isEveryCategory(const String& category) {
@@ -31,8 +28,7 @@ CLogManager::CLogManager() : mutex_(createMutex()), everyCategory_(newObject<Log
 CLogManager::~CLogManager() = default;
 
 P<CLogManager::LogList> CLogManager::listOf(const String& category) const {
-    if (isEveryCategory(category))
-        return everyCategory_;
+    if (isEveryCategory(category)) return everyCategory_;
     const auto* node = categories_.find(category);
     return node ? node->value : P<LogList>();
 }
@@ -41,8 +37,7 @@ template <class F>
 void CLogManager::fanOut(const String& category, F&& f) {
     // Held here, a list outlives its removal from the table by a log that is being called.
     if (!isEveryCategory(category)) {
-        if (const P<LogList> own = listOf(category))
-            own->forEach(f);
+        if (const P<LogList> own = listOf(category)) own->forEach(f);
     }
     const P<LogList> every = everyCategory_;
     every->forEach(f);
@@ -65,8 +60,7 @@ int CLogManager::getLevel() {
 
 void CLogManager::log(int level, const String& category, const String& message, int detail1, int detail2) {
     const CMutexLock lock(mutex_);
-    if (level < minimumLevel_)
-        return;
+    if (level < minimumLevel_) return;
     fanOut(category, [&](ILog* log) { log->log(level, category, message, detail1, detail2); });
 }
 
@@ -86,10 +80,8 @@ void CLogManager::addLog(const String& category, ILog* log) {
 void CLogManager::removeLog(const String& category, ILog* log) {
     const CMutexLock lock(mutex_);
     const P<LogList> list = listOf(category);
-    if (!list || !list->remove(log))
-        return;
-    if (!isEveryCategory(category) && list->count() == 0)
-        categories_.remove(category);
+    if (!list || !list->remove(log)) return;
+    if (!isEveryCategory(category) && list->count() == 0) categories_.remove(category);
 }
 
 }  // namespace vora

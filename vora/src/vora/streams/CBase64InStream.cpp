@@ -35,10 +35,8 @@ void decode(const unsigned char* text, int characters, unsigned char* out) {
         *out++ = static_cast<unsigned char>(c << 6 | d);
     }
     const int rest = characters - k;
-    if (rest >= 2)
-        *out++ = static_cast<unsigned char>(value(k) << 2 | value(k + 1) >> 4);
-    if (rest == 3)
-        *out = static_cast<unsigned char>(value(k + 1) << 4 | value(k + 2) >> 2);
+    if (rest >= 2) *out++ = static_cast<unsigned char>(value(k) << 2 | value(k + 1) >> 4);
+    if (rest == 3) *out = static_cast<unsigned char>(value(k + 1) << 4 | value(k + 2) >> 2);
 }
 
 P<CMemoryIOStream> newBuffer(IMemoryManager& manager) {
@@ -62,8 +60,7 @@ template <class Take>
 int CBase64InStream::deliver(int length, Take&& take) {
     int total = 0;
     while (total < length && !isEof()) {
-        if (buffer_->isEof())
-            refill(length - total);
+        if (buffer_->isEof()) refill(length - total);
         total += take(total, length - total);
     }
     delivered_ += total;
@@ -89,8 +86,7 @@ void CBase64InStream::refill(int wanted) {
     const auto* text = static_cast<const unsigned char*>(collected->getData());
     const int size = collected->getSize();
     int characters = 0;
-    while (characters < size && text[characters] != 0 && text[characters] != padding)
-        ++characters;
+    while (characters < size && text[characters] != 0 && text[characters] != padding) ++characters;
 
     // The buffer was cleared, so it stands at 0 before the decoded bytes.
     const P<IMemoryBlock> decoded = buffer_->getMemoryBlock();

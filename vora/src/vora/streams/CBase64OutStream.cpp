@@ -51,8 +51,7 @@ CBase64OutStream::CBase64OutStream(P<IOutStream> target, IMemoryManager* manager
 
 CBase64OutStream::~CBase64OutStream() {
     try {
-        if (!target_->isClosed())
-            flush();
+        if (!target_->isClosed()) flush();
     } catch (...) {
         // Nothing can report it from here; the caller who wants the error flushes first.
     }

@@ -21,8 +21,7 @@ CInvalidArgError outsideTheStream() {
 }
 
 void checkLength(int length, const IBase* stream) {
-    if (length < 0)
-        throw CInvalidArgError("length", String(nullStringTag), stream, nullptr);
+    if (length < 0) throw CInvalidArgError("length", String(nullStringTag), stream, nullptr);
 }
 
 }  // namespace
@@ -45,8 +44,7 @@ CMemoryIOStream::CMemoryIOStream(IMemoryBlock* block, IURI* uri)
 CMemoryIOStream::~CMemoryIOStream() = default;
 
 void CMemoryIOStream::checkOpen() const {
-    if (closed_)
-        throw CStreamClosedError();
+    if (closed_) throw CStreamClosedError();
 }
 
 int CMemoryIOStream::available(int count) const {
@@ -91,8 +89,7 @@ int CMemoryIOStream::read(void* buffer, int length) {
 }
 
 int CMemoryIOStream::readFully(void* buffer, int length) {
-    if (read(buffer, length) != length)
-        throw CEndOfStreamError();
+    if (read(buffer, length) != length) throw CEndOfStreamError();
     return length;
 }
 
@@ -106,8 +103,7 @@ int CMemoryIOStream::skip(int count) {
 }
 
 int CMemoryIOStream::skipFully(int count) {
-    if (skip(count) != count)
-        throw CEndOfStreamError();
+    if (skip(count) != count) throw CEndOfStreamError();
     return count;
 }
 
@@ -121,8 +117,7 @@ void CMemoryIOStream::write(const void* data, int length) {
     checkOpen();
     checkLength(length, this);
     const std::int64_t end = position_ + length;
-    if (end > largestBlockSize)
-        throw CInvalidArgError("length", "write", this, nullptr);
+    if (end > largestBlockSize) throw CInvalidArgError("length", "write", this, nullptr);
     // Doubling the size, not the capacity, before the exact reserve is what keeps a long run of
     // small appends to logarithmically many reallocations.
     if (end >= block_->getCapacity()) {
@@ -130,23 +125,19 @@ void CMemoryIOStream::write(const void* data, int length) {
             static_cast<int>(std::min<std::int64_t>(2 * std::int64_t{block_->getSize()}, largestBlockSize)));
     }
     block_->reserve(static_cast<int>(end));
-    if (length > 0)
-        std::memcpy(static_cast<unsigned char*>(block_->getData()) + position_, data, length);
+    if (length > 0) std::memcpy(static_cast<unsigned char*>(block_->getData()) + position_, data, length);
     position_ = end;
-    if (position_ > block_->getSize())
-        block_->setSize(static_cast<int>(position_));
+    if (position_ > block_->getSize()) block_->setSize(static_cast<int>(position_));
 }
 
 void CMemoryIOStream::flush() {
-    if (isClosed())
-        throw CStreamClosedError();
+    if (isClosed()) throw CStreamClosedError();
 }
 
 void CMemoryIOStream::seek(std::int64_t position) {
     const CMutexLock lock(mutex_);
     checkOpen();
-    if (position < 0 || position > block_->getSize())
-        throw outsideTheStream();
+    if (position < 0 || position > block_->getSize()) throw outsideTheStream();
     position_ = position;
 }
 
@@ -167,11 +158,9 @@ P<IStreamMarker> CMemoryIOStream::createMarker() {
 void CMemoryIOStream::resetToMarker(IStreamMarker* marker) {
     const CMutexLock lock(mutex_);
     checkOpen();
-    if (!marker)
-        throw CInvalidArgError("marker", "resetToMarker", this, nullptr);
+    if (!marker) throw CInvalidArgError("marker", "resetToMarker", this, nullptr);
     IMarker* own = queryInterface<IMarker>(marker);
-    if (!own)
-        throw CCastError(marker, typeid(IMarker));
+    if (!own) throw CCastError(marker, typeid(IMarker));
     seek(own->getPosition());
 }
 

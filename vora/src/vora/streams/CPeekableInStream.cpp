@@ -25,8 +25,7 @@ bool CPeekableInStream::bufferHasBytes() {
 }
 
 void CPeekableInStream::dropExhaustedBuffer() {
-    if (buffer_ && buffer_->isEof())
-        buffer_ = nullptr;
+    if (buffer_ && buffer_->isEof()) buffer_ = nullptr;
 }
 
 void CPeekableInStream::ensureBuffer(int length) {
@@ -35,8 +34,7 @@ void CPeekableInStream::ensureBuffer(int length) {
         block->setSize(0);
         buffer_ = newObject<CMemoryIOStream>(block.get(), nullptr);
     }
-    if (mark_ == noMark)
-        mark_ = buffer_->getPosition();
+    if (mark_ == noMark) mark_ = buffer_->getPosition();
 }
 
 std::int64_t CPeekableInStream::getPosition() {
@@ -57,8 +55,7 @@ int CPeekableInStream::readFully(void* buffer, int length) {
     rewindToMark();
     auto* out = static_cast<unsigned char*>(buffer);
     const int got = bufferHasBytes() ? buffer_->read(out, length) : 0;
-    if (got < length)
-        source_->readFully(out + got, length - got);
+    if (got < length) source_->readFully(out + got, length - got);
     dropExhaustedBuffer();
     return length;
 }
@@ -72,8 +69,7 @@ int CPeekableInStream::skip(int count) {
 int CPeekableInStream::skipFully(int count) {
     rewindToMark();
     const int skipped = bufferHasBytes() ? buffer_->skip(count) : 0;
-    if (skipped < count)
-        source_->skipFully(count - skipped);
+    if (skipped < count) source_->skipFully(count - skipped);
     return count;
 }
 
@@ -86,12 +82,10 @@ int CPeekableInStream::peek(void* buffer, int length) {
     ensureBuffer(length);
     auto* out = static_cast<unsigned char*>(buffer);
     const int got = bufferHasBytes() ? buffer_->read(out, length) : 0;
-    if (got >= length)
-        return got;
+    if (got >= length) return got;
     const int fromSource = source_->read(out + got, length - got);
     // The buffer is at its end here, so the new bytes are appended.
-    if (fromSource > 0)
-        buffer_->write(out + got, fromSource);
+    if (fromSource > 0) buffer_->write(out + got, fromSource);
     return totalOf(got, fromSource);
 }
 
@@ -101,11 +95,9 @@ std::int64_t CPeekableInStream::getReadPosition() {
 }
 
 std::int64_t CPeekableInStream::findAhead(IMemoryBlock* pattern, int maxLength, ICancelable* cancel) {
-    if (!pattern)
-        throw CInvalidArgError("pattern", "findAhead", this, nullptr);
+    if (!pattern) throw CInvalidArgError("pattern", "findAhead", this, nullptr);
     const int patternLength = pattern->getSize();
-    if (patternLength == 0)
-        return 0;
+    if (patternLength == 0) return 0;
     const auto* wanted = static_cast<const unsigned char*>(pattern->getData());
 
     ensureBuffer(maxLength);
@@ -118,26 +110,22 @@ std::int64_t CPeekableInStream::findAhead(IMemoryBlock* pattern, int maxLength, 
     for (int at = 0; at + patternLength <= count;) {
         const void* first =
             std::memchr(start + at, wanted[0], static_cast<std::size_t>(count - patternLength + 1 - at));
-        if (!first)
-            break;
+        if (!first) break;
         at = static_cast<int>(static_cast<const unsigned char*>(first) - start);
         if (std::memcmp(start + at, wanted, static_cast<std::size_t>(patternLength)) == 0) {
             found = at;
             break;
         }
         ++at;
-        if (cancel && cancel->isCanceled())
-            break;
+        if (cancel && cancel->isCanceled()) break;
     }
     rewindToMark();
     return found;
 }
 
 void CPeekableInStream::rewindToMark() {
-    if (mark_ == noMark)
-        return;
-    if (buffer_)
-        buffer_->seek(mark_);
+    if (mark_ == noMark) return;
+    if (buffer_) buffer_->seek(mark_);
     mark_ = noMark;
 }
 
