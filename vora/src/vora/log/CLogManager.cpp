@@ -1,21 +1,8 @@
 #include "vora/log/CLogManager.h"
 
-#include <vector>
-
 namespace vora {
 
 namespace {
-
-/// Puts the log at index of the list. The list only appends, so every entry is taken out and put
-/// back in the new order; the entries stay alive meanwhile, and a walk under way still finds them.
-void insertLog(TFrailArray<ILog>& list, int index, ILog* log) {
-    std::vector<P<ILog>> order;
-    order.reserve(static_cast<std::size_t>(list.count()) + 1);
-    for (int k = 0; k < list.count(); ++k) order.emplace_back(list.at(k));
-    order.insert(order.begin() + index, P<ILog>(log));
-    for (const P<ILog>& entry : order) list.remove(entry.get());
-    for (const P<ILog>& entry : order) list.add(entry.get(), true);
-}
 
 bool isEveryCategory(const String& category) {
     return category->getLength() == 0;
@@ -67,9 +54,9 @@ void CLogManager::log(int level, const String& category, const String& message, 
 void CLogManager::addLog(const String& category, ILog* log) {
     const CMutexLock lock(mutex_);
     if (isEveryCategory(category)) {
-        insertLog(*everyCategory_, 0, log);
+        everyCategory_->insert(0, log, true);
     } else if (const P<LogList> list = listOf(category)) {
-        insertLog(*list, list->count() > 0 ? 1 : 0, log);
+        list->insert(list->count() > 0 ? 1 : 0, log, true);
     } else {
         const P<LogList> fresh = newObject<LogList>();
         fresh->add(log, true);
