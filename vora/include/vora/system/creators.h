@@ -7,6 +7,7 @@
 // its service; each makes a new object into out, returns out, and fails only when memory runs out.
 namespace vora {
 class ILogManager;
+class IPathes;
 class IStreamManager;
 class IStringLocalizer;
 }  // namespace vora
@@ -16,5 +17,6 @@ namespace vora::win32 {
 P<IStringLocalizer>& createStringLocalizer(P<IStringLocalizer>& out);
 P<ILogManager>& createLogManager(P<ILogManager>& out);
 P<IStreamManager>& createStreamManager(P<IStreamManager>& out);
+P<IPathes>& createPathes(P<IPathes>& out);
 
 }  // namespace vora::win32
