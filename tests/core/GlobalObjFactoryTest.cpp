@@ -36,7 +36,9 @@ P<CLogged>& createLogged(P<CLogged>& out) {
     return out;
 }
 
-P<CLogged>& inner() { return globalObject<CLogged, createLogged<'i'>>(); }
+P<CLogged>& inner() {
+    return globalObject<CLogged, createLogged<'i'>>();
+}
 
 P<CLogged>& createOuter(P<CLogged>& out) {
     inner();  // a creator that needs another service: that one is created, and destroyed, first
@@ -90,8 +92,12 @@ struct CheckAfterUnload {
 // Built before the library's own start-up statics, so destroyed after them.
 __attribute__((init_priority(150))) CheckAfterUnload checkAfterUnload;
 
-std::string& creationLog() { return checkAfterUnload.creations; }
-std::string& destructionLog() { return checkAfterUnload.destructions; }
+std::string& creationLog() {
+    return checkAfterUnload.creations;
+}
+std::string& destructionLog() {
+    return checkAfterUnload.destructions;
+}
 
 TEST(GlobalObjFactory, GivesTheSameCellEveryTime) {
     P<CLogged>& first = globalObject<CLogged, createLogged<'a'>>();

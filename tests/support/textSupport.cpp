@@ -46,6 +46,31 @@ String inEncoding(std::uint32_t id, const char* utf8Text) {
     return String(nullStringTag);
 }
 
+String utf32(std::u32string_view codePoints) {
+    return newObject<CUTF32String>(reinterpret_cast<const std::uint32_t*>(codePoints.data()),
+                                   static_cast<int>(codePoints.size()), CString::copyStorage);
+}
+
+int decodedLength(const IString* string) {
+    CCharCursor cursor(*string);
+    int count = 0;
+    while (cursor.next()) {
+        ++count;
+    }
+    return count;
+}
+
+bool hasTerminator(const IString* string) {
+    const auto* end = static_cast<const unsigned char*>(string->getData()) + string->getByteLength();
+    const int size = string->getEncoding()->getEncodedSize(0);
+    for (int k = 0; k < size; ++k) {
+        if (end[k] != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string toUtf8(const IString* string) {
     std::string out;
     CCharCursor cursor(*string);
@@ -57,7 +82,9 @@ std::string toUtf8(const IString* string) {
     return out;
 }
 
-std::string toUtf8(const String& string) { return toUtf8(string.get()); }
+std::string toUtf8(const String& string) {
+    return toUtf8(string.get());
+}
 
 }  // namespace vora::test
 

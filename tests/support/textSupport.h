@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "vora/text/ICharEncoding.h"
 #include "vora/text/String.h"
@@ -13,8 +14,8 @@
 namespace vora::test {
 
 /// The five storage encodings, for tables that run a case in each.
-inline constexpr std::array<std::uint32_t, 5> allEncodings = {codePageEncodingId, utf8EncodingId, utf16EncodingId,
-                                                              utf32EncodingId, latin1EncodingId};
+inline constexpr std::array<std::uint32_t, 5> allEncodings = {
+    codePageEncodingId, utf8EncodingId, utf16EncodingId, utf32EncodingId, latin1EncodingId};
 
 /// The name of an encoding id, for test messages.
 const char* encodingName(std::uint32_t id);
@@ -25,6 +26,16 @@ String inEncoding(std::uint32_t id, const char* utf8);
 
 /// A new UTF-8 string of the text.
 String utf8(const char* utf8Text);
+
+/// A new UTF-32 string of the code points as they stand, values that no other encoding holds
+/// included.
+String utf32(std::u32string_view codePoints);
+
+/// The number of code points that decoding the string yields, to hold against its length.
+int decodedLength(const IString* string);
+
+/// Whether a 0 unit of the encoding's terminator size follows the string's bytes.
+bool hasTerminator(const IString* string);
 
 /// The code points of a string as UTF-8, for comparing and printing.
 std::string toUtf8(const String& string);

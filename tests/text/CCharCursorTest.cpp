@@ -48,7 +48,8 @@ TEST(CCharCursor, PositionsAndSeekWithinAndOutsideTheBuffer) {
 
 TEST(CCharCursor, BackwardFromTheEnd) {
     const String s = test::utf8("abc");
-    CCharCursor cursor(s->getData(), s->getByteLength(), s->getEncoding().get(), nullptr, s->getLength(), false);
+    CCharCursor cursor(s->getData(), s->getByteLength(), s->getEncoding().get(), nullptr, s->getLength(),
+                       false);
     EXPECT_EQ(cursor.getCount(), 3);
     EXPECT_EQ(drain(cursor), (std::vector<CodePoint>{'c', 'b', 'a'}));
 }

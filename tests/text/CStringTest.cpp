@@ -47,7 +47,9 @@ TEST(CString, LiteralsAreBorrowedAndPointersCopied) {
     const String wideCopy(wide);
     EXPECT_NE(wideCopy->getData(), wide);
     EXPECT_EQ(wideCopy->getEncodingId(), utf16EncodingId);
-    EXPECT_EQ(toUtf8(wideCopy), "d\xC3\xA9""f");
+    EXPECT_EQ(toUtf8(wideCopy),
+              "d\xC3\xA9"
+              "f");
     const unsigned int utf32[] = {0x1F600, 'x', 0};
     const String fromUtf32(static_cast<const unsigned int*>(utf32));
     EXPECT_EQ(fromUtf32->getLength(), 2);
@@ -56,10 +58,12 @@ TEST(CString, LiteralsAreBorrowedAndPointersCopied) {
 
 TEST(CString, StorageModes) {
     const char text[] = {'a', 'b', 'c', 'X'};  // no terminator after "abc"
-    const P<CString> copy = newCString(text, 3, -1, false, CUTF8CharEncoding::get().get(), CString::copyStorage);
+    const P<CString> copy =
+        newCString(text, 3, -1, false, CUTF8CharEncoding::get().get(), CString::copyStorage);
     EXPECT_TRUE(copy->isNullTerminated());
     EXPECT_EQ(static_cast<const char*>(copy->getData())[3], '\0');
-    const P<CString> borrowed = newCString(text, 3, -1, false, CUTF8CharEncoding::get().get(), CString::borrowStorage);
+    const P<CString> borrowed =
+        newCString(text, 3, -1, false, CUTF8CharEncoding::get().get(), CString::borrowStorage);
     EXPECT_FALSE(borrowed->isNullTerminated());
     EXPECT_EQ(borrowed->getData(), text);
     const P<IString> terminated = borrowed->toNullTerminated();
@@ -69,7 +73,8 @@ TEST(CString, StorageModes) {
     EXPECT_EQ(copy->toNullTerminated().get(), static_cast<IString*>(copy.get()));
 
     char* adopted = new char[3]{'h', 'i', '\0'};
-    const P<CString> owner = newCString(adopted, 2, 2, true, CUTF8CharEncoding::get().get(), CString::adoptStorage);
+    const P<CString> owner =
+        newCString(adopted, 2, 2, true, CUTF8CharEncoding::get().get(), CString::adoptStorage);
     EXPECT_EQ(owner->getData(), adopted);
 }
 
@@ -101,9 +106,12 @@ TEST(CString, TranscodingDropsOrReplacesWhatTheTargetCannotHold) {
     EXPECT_EQ(toUtf8(latin1.get()), "a??b");
     EXPECT_EQ(latin1->getLength(), 4);
     const P<IString> codePage = newCPString(source.get());
-    EXPECT_EQ(codePage->getLength(), 2) << "the code page holds nothing above U+FFFF, nor U+20AC in the C locale";
+    EXPECT_EQ(codePage->getLength(), 2)
+        << "the code page holds nothing above U+FFFF, nor U+20AC in the C locale";
     const P<IString> utf8 = newUTF8String(source.get());
-    EXPECT_EQ(toUtf8(utf8.get()), "a\xE2\x82\xAC\xF0\x9F\x98\x80""b");
+    EXPECT_EQ(toUtf8(utf8.get()),
+              "a\xE2\x82\xAC\xF0\x9F\x98\x80"
+              "b");
     EXPECT_TRUE(utf8->isNullTerminated());
 }
 
@@ -169,6 +177,9 @@ TEST(CString, PropertiesAndEncodingObjects) {
     EXPECT_EQ(s->getEncoding().get(), static_cast<const ICharEncoding*>(CUTF16CharEncoding::get().get()));
     EXPECT_EQ(s->getByteLength(), 4);
     EXPECT_EQ(test::toUtf8(s->toString()), "class vora::CWCharString object") << "not the text itself";
+    EXPECT_EQ(test::toUtf8(String()->toString()), "class vora::CUTF8String object");
+    EXPECT_EQ(test::toUtf8(String(nullStringTag)->toString()),
+              "class vora::TNullString<unsigned char, class vora::CUTF8String> object");
 }
 
 }  // namespace

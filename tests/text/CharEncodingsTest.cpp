@@ -5,6 +5,7 @@
 
 #include "vora/core/errors.h"
 #include "vora/text/CharEncodings.h"
+#include "vora/text/String.h"
 
 namespace vora {
 namespace {
@@ -24,14 +25,14 @@ TEST(CharEncodings, Utf8StrictDecoder) {
         std::uint32_t codePoint;
     } cases[] = {
         {{0x41}, 1, 0x41},
-        {{0xC0, 0x80}, -1, 0},            // lead byte 0xC0 is refused
-        {{0xC1, 0x81}, 2, 0x41},          // while 0xC1 is taken
+        {{0xC0, 0x80}, -1, 0},    // lead byte 0xC0 is refused
+        {{0xC1, 0x81}, 2, 0x41},  // while 0xC1 is taken
         {{0xC3, 0xA9}, 2, 0xE9},
         {{0xED, 0xA0, 0x80}, 3, 0xD800},  // encoded surrogates are taken
         {{0xF0, 0x9F, 0x98, 0x80}, 4, 0x1F600},
         {{0xF4, 0x90, 0x80, 0x80}, -1, 0},  // above U+10FFFF
         {{0x80}, -1, 0},
-        {{0xC3}, -1, 0},                    // cut short
+        {{0xC3}, -1, 0},  // cut short
         {{0xF8, 0x80, 0x80, 0x80}, -1, 0},
     };
     const ICharEncoding& utf8 = *CUTF8CharEncoding::get();
@@ -71,6 +72,8 @@ TEST(CharEncodings, SkippingDecodersPassInvalidBytesOver) {
     EXPECT_EQ(codePoint, 0xD83Du);
     EXPECT_EQ(utf16.decodePreviousChar(codePoint, loneHigh.data(), 4, 4), 0);  // passed over backwards
     EXPECT_EQ(codePoint, 0x41u);
+    EXPECT_EQ(utf16.decodePreviousChar(codePoint, pair.data(), 4, 2), 0) << "from inside a pair: the pair";
+    EXPECT_EQ(codePoint, 0x1F600u);
 }
 
 TEST(CharEncodings, EncodersRefuseWhatTheyCannotHold) {
@@ -151,6 +154,21 @@ TEST(CharEncodings, IdsAndNames) {
     EXPECT_EQ(CLatin1CharEncoding::get()->getId(), 0x3154414Cu);
     EXPECT_STREQ(CUTF16CharEncoding::get()->getName(), "UTF-16");
     EXPECT_EQ(CLatin1CharEncoding::get()->getMaxCharSize(), 1);
+}
+
+}  // namespace
+}  // namespace vora
+
+namespace vora {
+namespace {
+
+TEST(CharEncodings, CodePageWritesOnlyWhatReadsBack) {
+    const ICharEncoding& cp = *CCPCharEncoding::get();
+    EXPECT_EQ(cp.getEncodedSize(0xE9), 1);
+    EXPECT_EQ(cp.getEncodedSize(0x80), 0) << "the byte 0x80 reads back as U+20AC in code page 1252";
+    const String appended = String("ab") + L"\u0080";
+    EXPECT_EQ(appended->getEncodingId(), utf8EncodingId) << "kept, in UTF-8";
+    EXPECT_EQ(appended->charAt(2), 0x80u);
 }
 
 }  // namespace

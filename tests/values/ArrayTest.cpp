@@ -29,8 +29,7 @@ public:
     int getCount() override { return 2; }
     PC<IBase> nextElement() override { return nextMutableElement(); }
     P<IBase> nextMutableElement() override {
-        if (done_)
-            throw CEndOfEnumError(this, nullptr);
+        if (done_) throw CEndOfEnumError(this, nullptr);
         done_ = true;
         return item_;
     }
@@ -56,8 +55,7 @@ struct ConstTwin {
     static P<IConstEnum> uncounted(CConstArray* array) {
         // Copied into a CArray, whose enumeration the wrapper hides the count of.
         const P<CArray> copy = newObject<CArray>();
-        for (int k = 0; k < array->getCount(); ++k)
-            copy->add(const_cast<IBase*>(array->get(k)));
+        for (int k = 0; k < array->getCount(); ++k) copy->add(const_cast<IBase*>(array->get(k)));
         return newObject<CUncountedEnum>(copy->enumerate());
     }
 };
@@ -77,8 +75,7 @@ protected:
     /// A new array holding the pool's items of the letters.
     P<Array> filled(const char* text) {
         P<Array> array = Twin::make();
-        for (const char* c = text; *c; ++c)
-            array->add(pool_[*c]);
+        for (const char* c = text; *c; ++c) array->add(pool_[*c]);
         return array;
     }
 
@@ -284,8 +281,7 @@ TYPED_TEST(ArrayTwins, SortsWithTheCallersComparison) {
             [](const auto& a, const auto& b, void* userData) {
                 auto* seen = static_cast<SortContext*>(userData);
                 ++seen->calls;
-                if (userData != SortContext::expected)
-                    ++seen->strangers;
+                if (userData != SortContext::expected) ++seen->strangers;
                 return test::letterOf(a.get()) - test::letterOf(b.get());
             },
             SortContext::expected = &context);
@@ -297,8 +293,7 @@ TYPED_TEST(ArrayTwins, SortsWithTheCallersComparison) {
 
 TYPED_TEST(ArrayTwins, SortsALargeShuffleCompletely) {
     std::string text;
-    for (int k = 0; k < 500; ++k)
-        text += static_cast<char>('!' + k % 90);
+    for (int k = 0; k < 500; ++k) text += static_cast<char>('!' + k % 90);
     std::shuffle(text.begin(), text.end(), std::mt19937(7));
     const P<typename TypeParam::Array> array = this->filled(text.c_str());
     array->sort(

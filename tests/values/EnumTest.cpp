@@ -36,8 +36,7 @@ struct EnumKind {
 
 template <class Array>
 P<Array> filled(P<Array> array, ItemPool& pool, const char* text) {
-    for (const char* c = text; *c; ++c)
-        array->add(pool[*c]);
+    for (const char* c = text; *c; ++c) array->add(pool[*c]);
     return array;
 }
 
@@ -104,8 +103,7 @@ TEST(ArrayEnum, EndsWhenTheArrayShrinksBeneathIt) {
 
 TEST(ArrayEnum, SeesItemsAddedLater) {
     for (const EnumKind& kind : enumKinds) {
-        if (kind.reverse)
-            continue;
+        if (kind.reverse) continue;
         ItemPool pool;
         Subject subject = kind.make(pool, "WX");
         subject.items->nextElement();
@@ -241,8 +239,7 @@ std::string tokens(Tokenizer& tokenizer) {
     std::string text;
     for (bool first = true; tokenizer.hasMoreElements(); first = false) {
         const String token = tokenizer.nextElement();
-        if (!first)
-            text += '|';
+        if (!first) text += '|';
         text += token->isNull() ? "~" : (token->isEmpty() ? "''" : test::toUtf8(token));
     }
     return text;

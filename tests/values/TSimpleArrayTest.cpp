@@ -23,8 +23,7 @@ TEST(TSimpleArray, ReportsSteppedCapacity) {
     const P<CItem> item = newObject<CItem>('W');
     for (const auto& [growBy, appends, capacity] : cases) {
         Array array(growBy);
-        for (int k = 0; k < appends; ++k)
-            array.add(P<IBase>(item.get()));
+        for (int k = 0; k < appends; ++k) array.add(P<IBase>(item.get()));
         EXPECT_EQ(array.capacity(), capacity) << "step " << growBy << ", " << appends << " appends";
         EXPECT_GE(array.allocated(), array.capacity());
     }
@@ -57,8 +56,7 @@ TEST(TSimpleArray, AppendingIsLinear) {
 TEST(TSimpleArray, ShrinkingReleasesTheDroppedItems) {
     test::ItemPool pool;
     Array array(10);
-    for (char letter : {'V', 'W', 'X', 'Y', 'Z'})
-        array.add(P<IBase>(pool[letter]));
+    for (char letter : {'V', 'W', 'X', 'Y', 'Z'}) array.add(P<IBase>(pool[letter]));
     array.setCapacity(2);
     EXPECT_EQ(array.count(), 2);
     EXPECT_EQ(array.capacity(), 2);
@@ -70,8 +68,7 @@ TEST(TSimpleArray, ShrinkingReleasesTheDroppedItems) {
 
 TEST(TSimpleArray, CompactGivesBackEverySpareSlot) {
     Array array(10);
-    for (int k = 0; k < 31; ++k)
-        array.add(P<IBase>());  // allocated beyond the stepped 40
+    for (int k = 0; k < 31; ++k) array.add(P<IBase>());  // allocated beyond the stepped 40
     array.setCount(5);
     array.compact();
     EXPECT_EQ(array.capacity(), 5);
@@ -98,15 +95,13 @@ TEST(TSimpleArray, VacatedSlotsHoldNoReference) {
     for (const auto& [name, shrink] : cases) {
         test::ItemPool pool;
         Array array(10);
-        for (char letter : {'W', 'X', 'Y'})
-            array.add(P<IBase>(pool[letter]));
+        for (char letter : {'W', 'X', 'Y'}) array.add(P<IBase>(pool[letter]));
         shrink(array, pool['Y']);
         ASSERT_EQ(array.count(), 2) << name;
         array.setCount(3);
         EXPECT_EQ(array[2].get(), nullptr) << name;
         int held = 0;
-        for (char letter : {'W', 'X', 'Y'})
-            held += pool[letter]->references() - 1;
+        for (char letter : {'W', 'X', 'Y'}) held += pool[letter]->references() - 1;
         EXPECT_EQ(held, 2) << name;
     }
 }

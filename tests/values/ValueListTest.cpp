@@ -10,6 +10,7 @@
 #include "support/valuesSupport.h"
 #include "vora/core/errors.h"
 #include "vora/core/queryInterface.h"
+#include "vora/uri/CURI.h"
 #include "vora/values/CArray.h"
 #include "vora/values/CValueList.h"
 #include "vora/values/boxed.h"
@@ -26,8 +27,7 @@ std::string namesOf(IValueList* list) {
         names.insert(test::toUtf8(dynamic_cast<const IString*>(e->nextElement().get())));
     }
     std::string text;
-    for (const std::string& name : names)
-        text += (text.empty() ? "" : " ") + name;
+    for (const std::string& name : names) text += (text.empty() ? "" : " ") + name;
     return text;
 }
 
@@ -167,6 +167,17 @@ TEST(ValueList, KeepsListsOfLists) {
     EXPECT_EQ(list->getValueList("absent", nullptr), nullptr);
 }
 
+TEST(ValueList, GetsURIsOrTheDefault) {
+    const P<CValueList> list = newObject<CValueList>(true);
+    const P<CURI> stored = newObject<CURI>(String("file:///c:/a.txt"));
+    const P<CURI> fallback = newObject<CURI>(String("file:///c:/b.txt"));
+    list->set("uri", static_cast<IURI*>(stored.get()));
+    list->setInt("number", 3);
+    EXPECT_EQ(list->getURI("uri", fallback.get()).get(), static_cast<IURI*>(stored.get()));
+    EXPECT_EQ(list->getURI("number", fallback.get()).get(), static_cast<IURI*>(fallback.get()));
+    EXPECT_EQ(list->getURI("absent", nullptr), nullptr);
+}
+
 TEST(ValueList, CloneSharesTheValues) {
     const P<CValueList> list = newObject<CValueList>(false);
     list->setInt("Count", 1);
@@ -225,10 +236,8 @@ TEST(ValueListNames, EndSafelyWhenTheListChanges) {
         {"a new name", [](CValueList& l) { l.setInt("n3", 3); }, "n0 n1 n2 n3"},
         {"a rebuild",
          [](CValueList& l) {
-             for (int k = 3; k < 40; ++k)
-                 l.setInt(utf8(("n" + std::to_string(k)).c_str()), k);
-             for (int k = 3; k < 40; ++k)
-                 l.remove(utf8(("n" + std::to_string(k)).c_str()));
+             for (int k = 3; k < 40; ++k) l.setInt(utf8(("n" + std::to_string(k)).c_str()), k);
+             for (int k = 3; k < 40; ++k) l.remove(utf8(("n" + std::to_string(k)).c_str()));
          },
          "n0 n1 n2"},
         {"an assign",
@@ -241,8 +250,7 @@ TEST(ValueListNames, EndSafelyWhenTheListChanges) {
     };
     for (const auto& [name, change, live] : cases) {
         const P<CValueList> list = newObject<CValueList>(true);
-        for (const char* n : {"n0", "n1", "n2"})
-            list->setInt(n, 0);
+        for (const char* n : {"n0", "n1", "n2"}) list->setInt(n, 0);
         const P<IConstEnum> names = list->getNames();
         names->nextElement();
         change(*list);
@@ -253,8 +261,7 @@ TEST(ValueListNames, EndSafelyWhenTheListChanges) {
         while (names->hasMoreElements())
             seen.insert(test::toUtf8(dynamic_cast<const IString*>(names->nextElement().get())));
         std::string text;
-        for (const std::string& n : seen)
-            text += (text.empty() ? "" : " ") + n;
+        for (const std::string& n : seen) text += (text.empty() ? "" : " ") + n;
         EXPECT_EQ(text, live) << name;
     }
 }

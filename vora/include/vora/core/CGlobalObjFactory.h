@@ -101,6 +101,13 @@ private:
     P<IMutex> mapLock_;
 };
 
+/// The creator of a service that is one new object of class C, made without arguments.
+template <class T, class C>
+P<T>& createInstance(P<T>& object) {
+    object = newObject<C>();
+    return object;
+}
+
 /// The accessor of one singleton: the service registered for (T, creator). Each instance owns its
 /// key byte, so one accessor means one service.
 template <class T, CGlobalObjFactory::Creator<T> creator>
@@ -108,7 +115,8 @@ P<T>& globalObject() {
     static const char key = 0;
     // A cell's address is fixed until the registry is destroyed, so once found it is kept.
     static std::atomic<P<T>*> found{nullptr};
-    if (P<T>* cell = found.load(std::memory_order_acquire); cell && CGlobalObjFactory::isServing()) return *cell;
+    if (P<T>* cell = found.load(std::memory_order_acquire); cell && CGlobalObjFactory::isServing())
+        return *cell;
     P<CGlobalObjFactory> registry = CGlobalObjFactory::instance();
     P<T>& cell = registry->getObject<T>(&key, creator);
     found.store(&cell, std::memory_order_release);

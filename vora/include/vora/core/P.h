@@ -6,6 +6,10 @@
 
 namespace vora {
 
+/// A pointer to U that converts to a pointer to T.
+template <class U, class T>
+concept PointerConvertibleTo = std::convertible_to<U*, T*>;
+
 /// Marks the construction of a P that takes over a reference the caller already owns.
 struct AdoptReference {
     explicit AdoptReference() = default;
@@ -27,12 +31,12 @@ public:
     P(T* object, AdoptReference) noexcept : object_(object) {}
     P(const P& other) noexcept : P(other.object_) {}
     P(P&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
-    template <class U>
-        requires std::convertible_to<U*, T*>
-    P(const P<U>& other) noexcept : P(other.get()) {}
-    template <class U>
-        requires std::convertible_to<U*, T*>
-    P(P<U>&& other) noexcept : object_(other.detach()) {}
+    template <PointerConvertibleTo<T> U>
+    P(const P<U>& other)
+    noexcept : P(other.get()) {}
+    template <PointerConvertibleTo<T> U>
+    P(P<U>&& other)
+    noexcept : object_(other.detach()) {}
     ~P() {
         if (object_) object_->release();
     }

@@ -7,10 +7,14 @@ namespace vora {
 
 // The four counter operations of the library, each one locked read-modify-write.
 
-inline void atomicIncrement(std::atomic<std::int32_t>& value) noexcept { value.fetch_add(1); }
+inline void atomicIncrement(std::atomic<std::int32_t>& value) noexcept {
+    value.fetch_add(1);
+}
 
 /// True while the new value is not 0.
-inline bool atomicDecrement(std::atomic<std::int32_t>& value) noexcept { return value.fetch_sub(1) != 1; }
+inline bool atomicDecrement(std::atomic<std::int32_t>& value) noexcept {
+    return value.fetch_sub(1) != 1;
+}
 
 /// Returns the value before the addition.
 inline std::int32_t atomicAdd(std::atomic<std::int32_t>& value, std::int32_t n) noexcept {

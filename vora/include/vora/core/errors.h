@@ -4,11 +4,14 @@
 
 #include "vora/core/CException.h"
 #include "vora/core/IBase.h"
+#include "vora/core/P.h"
 #include "vora/text/String.h"
 
 // The error classes of the library. Each keeps the title of its base unless it names its own; an
 // empty text below is one of length 0, the null string included.
 namespace vora {
+
+class IURI;
 
 /// The base of every error; a null title is "Error", a null message "Unspecified error".
 class CError : public CException {
@@ -16,23 +19,63 @@ public:
     CError(const String& message, const String& title);
 };
 
-/// The base of the errors about a URI. Built from a message only, every "%URI%" reads
-/// "<uri unknown>"; a null message is "Unspecified error".
+/// The base of the errors about a URI. Every "%URI%" of the message reads as the URI's text form,
+/// or "<uri unknown>" without a URI, and the error keeps a clone of the URI, never the caller's
+/// object. A null message is "Unspecified error" and keeps no URI.
+///
+/// The URI forms take the URI as a PFrail: pass a plain pointer, which keeps its owner's reference.
 class CURIError : public CError {
 public:
     explicit CURIError(const String& message);
+    CURIError(const String& message, PFrail<IURI> uri);
+    // Defined where IURI is complete, so that a file that only throws needs no URI header.
+    CURIError(const CURIError& other);
+    CURIError& operator=(const CURIError& other);
+    ~CURIError() override;
+
+    /// The kept clone, or null.
+    virtual P<IURI> getURI() const;
+
+private:
+    P<IURI> uri_;
 };
 
 /// A failed file operation; title "FileError".
 class CFileError : public CURIError {
 public:
     explicit CFileError(const String& message);
+    CFileError(const String& message, PFrail<IURI> uri);
+};
+
+/// Access to a file was refused; title "FileAccessDeniedError".
+class CFileAccessDeniedError : public CFileError {
+public:
+    CFileAccessDeniedError(const String& message, IURI* uri);
+};
+
+/// "This type of URI ('<uri>') is not supported."; keeps no URI.
+class CURITypeNotSupportedError : public CURIError {
+public:
+    /// "This type URI is not supported."
+    CURITypeNotSupportedError();
+    /// A null URI gives the text without one.
+    explicit CURITypeNotSupportedError(PFrail<IURI> uri);
+};
+
+/// "The URI ('<uri>') has an invalid format."; keeps no URI.
+class CURIFormatError : public CURIError {
+public:
+    /// "The URI has an invalid format."
+    CURIFormatError();
+    /// A null URI gives the text without one.
+    explicit CURIFormatError(PFrail<IURI> uri);
 };
 
 /// The base of the stream errors; title "Error".
 class CStreamError : public CURIError {
 public:
     explicit CStreamError(const String& message);
+    CStreamError(const String& message, PFrail<IURI> uri);
 };
 
 /// "The stream has been closed."
@@ -45,6 +88,9 @@ public:
 class CEndOfStreamError : public CStreamError {
 public:
     CEndOfStreamError();
+    /// "Unexpected end of data stream (uri: '<uri>')." and a clone of the URI kept; a null URI gives
+    /// the text without one.
+    explicit CEndOfStreamError(PFrail<IURI> uri);
 };
 
 /// The base of the errors about an object, with a text that names the object: "object: " and its

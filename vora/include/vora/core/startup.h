@@ -32,7 +32,9 @@ union UnicodeTablesStorage {
 extern constinit UnicodeTablesStorage unicodeTablesStorage;
 
 /// The Unicode 4.0 categories and simple case mappings, read without locks by every thread.
-inline const UnicodeCharacterTables& unicodeTables() noexcept { return unicodeTablesStorage.tables; }
+inline const UnicodeCharacterTables& unicodeTables() noexcept {
+    return unicodeTablesStorage.tables;
+}
 
 namespace win32 {
 /// The class name of every hidden message window of the process.

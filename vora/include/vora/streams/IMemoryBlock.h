@@ -9,6 +9,7 @@ namespace vora {
 /// beyond the size are not initialised. A block has no lock: it belongs to its holders.
 class IMemoryBlock : public virtual IBase, public virtual ISerializable {
 public:
+    /// A capacity below the size cuts the size.
     virtual void setCapacity(int capacity) = 0;
     /// Grows the capacity to at least n.
     virtual void reserve(int n) = 0;
@@ -21,9 +22,12 @@ public:
     virtual const void* getData() const = 0;
     /// The size becomes length, and the bytes are copied to the start.
     virtual void assign(const void* data, int length) = 0;
-    /// The difference of the sizes when they differ, else -1, 0 or 1 by the first unequal byte.
+    /// The difference of the sizes when they differ, else -1, 0 or 1 by the first unequal byte,
+    /// compared unsigned.
     virtual int compare(const IMemoryBlock* other) const = 0;
+    /// True for an empty other.
     virtual bool startsWith(const IMemoryBlock* other) const = 0;
+    /// Removes count bytes at position; the bytes after them move down.
     virtual void remove(int position, int count) = 0;
     virtual void append(const IMemoryBlock* other) = 0;
     virtual void append(const void* data, int length) = 0;

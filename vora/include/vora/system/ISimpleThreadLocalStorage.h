@@ -1,12 +1,12 @@
 #pragma once
 
-#include "vora/core/CGlobalObjFactory.h"
 #include "vora/core/IBase.h"
 #include "vora/core/P.h"
 
 namespace vora {
 
-/// One thread-local index of the operating system.
+/// One thread-local index of the operating system: each thread sees its own pointer in it. Freed
+/// when the object goes.
 class ISimpleThreadLocalStorage : public virtual IBase {
 public:
     virtual void setValue(void* value) = 0;
@@ -21,5 +21,11 @@ public:
 
     static const P<ISimpleThreadLocalStorageFactory>& get();
 };
+
+namespace win32 {
+/// Makes the factory of Windows thread-local indexes.
+P<ISimpleThreadLocalStorageFactory>& createSimpleThreadLocalStorageFactory(
+    P<ISimpleThreadLocalStorageFactory>& factory);
+}  // namespace win32
 
 }  // namespace vora

@@ -2,14 +2,19 @@
 
 #include "vora/core/P.h"
 
-// The creators of the library's singleton services, defined by the Windows layer. The registry
-// calls each on the first request for its service; each makes a new object into out and returns out.
+// The creators of the library's singleton services, defined by the Windows layer, since some
+// services come with Windows parts registered. The registry calls each on the first request for
+// its service; each makes a new object into out, returns out, and fails only when memory runs out.
 namespace vora {
+class ILogManager;
+class IStreamManager;
 class IStringLocalizer;
 }  // namespace vora
 
 namespace vora::win32 {
 
 P<IStringLocalizer>& createStringLocalizer(P<IStringLocalizer>& out);
+P<ILogManager>& createLogManager(P<ILogManager>& out);
+P<IStreamManager>& createStreamManager(P<IStreamManager>& out);
 
 }  // namespace vora::win32

@@ -40,8 +40,9 @@ public:
     CodePoint current() const { return codePoints_[index_]; }
     /// Its position in the text.
     StringPosition position() const {
-        return forwards_ ? StringPosition{refillPosition_.charIndex - size_ + index_, byteOffsets_[index_]}
-                         : StringPosition{refillPosition_.charIndex + size_ - 1 - index_, byteOffsets_[index_]};
+        return forwards_
+                   ? StringPosition{refillPosition_.charIndex - size_ + index_, byteOffsets_[index_]}
+                   : StringPosition{refillPosition_.charIndex + size_ - 1 - index_, byteOffsets_[index_]};
     }
     /// Moving forwards, the position just after the current code point.
     StringPosition positionAfter() const {

@@ -22,8 +22,8 @@ public:
     enum StorageMode : int { copyStorage = 0, adoptStorage = 1, borrowStorage = 2 };
 
     /// byteLength -1 finds the length at the first 0 unit; charCount -1 counts the characters.
-    CString(const void* data, int byteLength, int charCount, bool nullTerminated, const ICharEncoding* encoding,
-            int mode);
+    CString(const void* data, int byteLength, int charCount, bool nullTerminated,
+            const ICharEncoding* encoding, int mode);
     /// Always copies, with a terminator.
     CString(const CString& other);
     /// The source's code points re-encoded into target; code points that target cannot hold are
@@ -133,18 +133,28 @@ public:
     StringPosition findAny(Latin1CharArrayArg& set, int startIndex, int* matchedIndex) const override;
     StringPosition findAny(UTF32CharArrayArg& set, StringPosition start, int* matchedIndex) const override;
     StringPosition findAny(UTF32CharArrayArg& set, int startIndex, int* matchedIndex) const override;
-    StringPosition findAnyIgnoreCase(WCharStringListArg& list, StringPosition start, int* matchedIndex) const override;
-    StringPosition findAnyIgnoreCase(WCharStringListArg& list, int startIndex, int* matchedIndex) const override;
-    StringPosition findAnyIgnoreCase(Latin1StringListArg& list, StringPosition start, int* matchedIndex) const override;
-    StringPosition findAnyIgnoreCase(Latin1StringListArg& list, int startIndex, int* matchedIndex) const override;
-    StringPosition findAnyIgnoreCase(IStringListArg& list, StringPosition start, int* matchedIndex) const override;
+    StringPosition findAnyIgnoreCase(WCharStringListArg& list, StringPosition start,
+                                     int* matchedIndex) const override;
+    StringPosition findAnyIgnoreCase(WCharStringListArg& list, int startIndex,
+                                     int* matchedIndex) const override;
+    StringPosition findAnyIgnoreCase(Latin1StringListArg& list, StringPosition start,
+                                     int* matchedIndex) const override;
+    StringPosition findAnyIgnoreCase(Latin1StringListArg& list, int startIndex,
+                                     int* matchedIndex) const override;
+    StringPosition findAnyIgnoreCase(IStringListArg& list, StringPosition start,
+                                     int* matchedIndex) const override;
     StringPosition findAnyIgnoreCase(IStringListArg& list, int startIndex, int* matchedIndex) const override;
-    StringPosition findAnyIgnoreCase(WCharArrayArg& set, StringPosition start, int* matchedIndex) const override;
+    StringPosition findAnyIgnoreCase(WCharArrayArg& set, StringPosition start,
+                                     int* matchedIndex) const override;
     StringPosition findAnyIgnoreCase(WCharArrayArg& set, int startIndex, int* matchedIndex) const override;
-    StringPosition findAnyIgnoreCase(Latin1CharArrayArg& set, StringPosition start, int* matchedIndex) const override;
-    StringPosition findAnyIgnoreCase(Latin1CharArrayArg& set, int startIndex, int* matchedIndex) const override;
-    StringPosition findAnyIgnoreCase(UTF32CharArrayArg& set, StringPosition start, int* matchedIndex) const override;
-    StringPosition findAnyIgnoreCase(UTF32CharArrayArg& set, int startIndex, int* matchedIndex) const override;
+    StringPosition findAnyIgnoreCase(Latin1CharArrayArg& set, StringPosition start,
+                                     int* matchedIndex) const override;
+    StringPosition findAnyIgnoreCase(Latin1CharArrayArg& set, int startIndex,
+                                     int* matchedIndex) const override;
+    StringPosition findAnyIgnoreCase(UTF32CharArrayArg& set, StringPosition start,
+                                     int* matchedIndex) const override;
+    StringPosition findAnyIgnoreCase(UTF32CharArrayArg& set, int startIndex,
+                                     int* matchedIndex) const override;
     StringPosition findLast(const wchar_t* s, StringPosition start) const override;
     StringPosition findLast(const wchar_t* s, int startIndex) const override;
     StringPosition findLast(const char* s, StringPosition start) const override;
@@ -161,30 +171,46 @@ public:
     StringPosition findLastIgnoreCase(const IString* s, int startIndex) const override;
     StringPosition findLastIgnoreCase(CodePoint c, StringPosition start) const override;
     StringPosition findLastIgnoreCase(CodePoint c, int startIndex) const override;
-    StringPosition findLastAny(WCharStringListArg& list, StringPosition start, int* matchedIndex) const override;
+    StringPosition findLastAny(WCharStringListArg& list, StringPosition start,
+                               int* matchedIndex) const override;
     StringPosition findLastAny(WCharStringListArg& list, int startIndex, int* matchedIndex) const override;
-    StringPosition findLastAny(Latin1StringListArg& list, StringPosition start, int* matchedIndex) const override;
+    StringPosition findLastAny(Latin1StringListArg& list, StringPosition start,
+                               int* matchedIndex) const override;
     StringPosition findLastAny(Latin1StringListArg& list, int startIndex, int* matchedIndex) const override;
     StringPosition findLastAny(IStringListArg& list, StringPosition start, int* matchedIndex) const override;
     StringPosition findLastAny(IStringListArg& list, int startIndex, int* matchedIndex) const override;
     StringPosition findLastAny(WCharArrayArg& set, StringPosition start, int* matchedIndex) const override;
     StringPosition findLastAny(WCharArrayArg& set, int startIndex, int* matchedIndex) const override;
-    StringPosition findLastAny(Latin1CharArrayArg& set, StringPosition start, int* matchedIndex) const override;
+    StringPosition findLastAny(Latin1CharArrayArg& set, StringPosition start,
+                               int* matchedIndex) const override;
     StringPosition findLastAny(Latin1CharArrayArg& set, int startIndex, int* matchedIndex) const override;
-    StringPosition findLastAny(UTF32CharArrayArg& set, StringPosition start, int* matchedIndex) const override;
+    StringPosition findLastAny(UTF32CharArrayArg& set, StringPosition start,
+                               int* matchedIndex) const override;
     StringPosition findLastAny(UTF32CharArrayArg& set, int startIndex, int* matchedIndex) const override;
-    StringPosition findLastAnyIgnoreCase(WCharStringListArg& list, StringPosition start, int* matchedIndex) const override;
-    StringPosition findLastAnyIgnoreCase(WCharStringListArg& list, int startIndex, int* matchedIndex) const override;
-    StringPosition findLastAnyIgnoreCase(Latin1StringListArg& list, StringPosition start, int* matchedIndex) const override;
-    StringPosition findLastAnyIgnoreCase(Latin1StringListArg& list, int startIndex, int* matchedIndex) const override;
-    StringPosition findLastAnyIgnoreCase(IStringListArg& list, StringPosition start, int* matchedIndex) const override;
-    StringPosition findLastAnyIgnoreCase(IStringListArg& list, int startIndex, int* matchedIndex) const override;
-    StringPosition findLastAnyIgnoreCase(WCharArrayArg& set, StringPosition start, int* matchedIndex) const override;
-    StringPosition findLastAnyIgnoreCase(WCharArrayArg& set, int startIndex, int* matchedIndex) const override;
-    StringPosition findLastAnyIgnoreCase(Latin1CharArrayArg& set, StringPosition start, int* matchedIndex) const override;
-    StringPosition findLastAnyIgnoreCase(Latin1CharArrayArg& set, int startIndex, int* matchedIndex) const override;
-    StringPosition findLastAnyIgnoreCase(UTF32CharArrayArg& set, StringPosition start, int* matchedIndex) const override;
-    StringPosition findLastAnyIgnoreCase(UTF32CharArrayArg& set, int startIndex, int* matchedIndex) const override;
+    StringPosition findLastAnyIgnoreCase(WCharStringListArg& list, StringPosition start,
+                                         int* matchedIndex) const override;
+    StringPosition findLastAnyIgnoreCase(WCharStringListArg& list, int startIndex,
+                                         int* matchedIndex) const override;
+    StringPosition findLastAnyIgnoreCase(Latin1StringListArg& list, StringPosition start,
+                                         int* matchedIndex) const override;
+    StringPosition findLastAnyIgnoreCase(Latin1StringListArg& list, int startIndex,
+                                         int* matchedIndex) const override;
+    StringPosition findLastAnyIgnoreCase(IStringListArg& list, StringPosition start,
+                                         int* matchedIndex) const override;
+    StringPosition findLastAnyIgnoreCase(IStringListArg& list, int startIndex,
+                                         int* matchedIndex) const override;
+    StringPosition findLastAnyIgnoreCase(WCharArrayArg& set, StringPosition start,
+                                         int* matchedIndex) const override;
+    StringPosition findLastAnyIgnoreCase(WCharArrayArg& set, int startIndex,
+                                         int* matchedIndex) const override;
+    StringPosition findLastAnyIgnoreCase(Latin1CharArrayArg& set, StringPosition start,
+                                         int* matchedIndex) const override;
+    StringPosition findLastAnyIgnoreCase(Latin1CharArrayArg& set, int startIndex,
+                                         int* matchedIndex) const override;
+    StringPosition findLastAnyIgnoreCase(UTF32CharArrayArg& set, StringPosition start,
+                                         int* matchedIndex) const override;
+    StringPosition findLastAnyIgnoreCase(UTF32CharArrayArg& set, int startIndex,
+                                         int* matchedIndex) const override;
 
     // Slices and splices. A slice shares the receiver's bytes and keeps them alive.
     P<IString> slice(StringPosition from, StringPosition to) const override;
@@ -203,7 +229,6 @@ public:
     P<IString> replaceRange(int fromIndex, int count, const IString* s) const override;
 
     // Tokens: the text from pos to the next separator, pos moved past it; null once pos is
-
     // noPosition. Empty tokens are returned, not skipped.
     P<IString> nextToken(StringPosition& pos, const wchar_t* separator) const override;
     P<IString> nextToken(StringPosition& pos, const char* separator) const override;
@@ -219,12 +244,18 @@ public:
     P<IString> nextTokenAny(StringPosition& pos, WCharArrayArg& set, int* matchedIndex) const override;
     P<IString> nextTokenAny(StringPosition& pos, Latin1CharArrayArg& set, int* matchedIndex) const override;
     P<IString> nextTokenAny(StringPosition& pos, UTF32CharArrayArg& set, int* matchedIndex) const override;
-    P<IString> nextTokenAnyIgnoreCase(StringPosition& pos, WCharStringListArg& list, int* matchedIndex) const override;
-    P<IString> nextTokenAnyIgnoreCase(StringPosition& pos, Latin1StringListArg& list, int* matchedIndex) const override;
-    P<IString> nextTokenAnyIgnoreCase(StringPosition& pos, IStringListArg& list, int* matchedIndex) const override;
-    P<IString> nextTokenAnyIgnoreCase(StringPosition& pos, WCharArrayArg& set, int* matchedIndex) const override;
-    P<IString> nextTokenAnyIgnoreCase(StringPosition& pos, Latin1CharArrayArg& set, int* matchedIndex) const override;
-    P<IString> nextTokenAnyIgnoreCase(StringPosition& pos, UTF32CharArrayArg& set, int* matchedIndex) const override;
+    P<IString> nextTokenAnyIgnoreCase(StringPosition& pos, WCharStringListArg& list,
+                                      int* matchedIndex) const override;
+    P<IString> nextTokenAnyIgnoreCase(StringPosition& pos, Latin1StringListArg& list,
+                                      int* matchedIndex) const override;
+    P<IString> nextTokenAnyIgnoreCase(StringPosition& pos, IStringListArg& list,
+                                      int* matchedIndex) const override;
+    P<IString> nextTokenAnyIgnoreCase(StringPosition& pos, WCharArrayArg& set,
+                                      int* matchedIndex) const override;
+    P<IString> nextTokenAnyIgnoreCase(StringPosition& pos, Latin1CharArrayArg& set,
+                                      int* matchedIndex) const override;
+    P<IString> nextTokenAnyIgnoreCase(StringPosition& pos, UTF32CharArrayArg& set,
+                                      int* matchedIndex) const override;
 
     // Counts of non-overlapping occurrences over the whole receiver; an empty text occurs nowhere.
     int count(const wchar_t* s) const override;
@@ -275,7 +306,6 @@ public:
     P<IString> trimEndAnyIgnoreCase(UTF32CharArrayArg& set) const override;
 
     // Replacing every non-overlapping occurrence, left to right; the receiver itself when nothing
-
     // matches. An empty text matches nothing.
     P<IString> replace(const wchar_t* from, const wchar_t* to) const override;
     P<IString> replace(const char* from, const char* to) const override;
@@ -323,8 +353,8 @@ protected:
     StringPosition endPosition() const noexcept { return {charCount_, byteLength_}; }
 
 private:
-    void setUp(const void* data, int byteLength, int charCount, bool nullTerminated, const ICharEncoding* encoding,
-               int mode);
+    void setUp(const void* data, int byteLength, int charCount, bool nullTerminated,
+               const ICharEncoding* encoding, int mode);
 
     const unsigned char* data_ = nullptr;
     int byteLength_ = 0;

@@ -13,8 +13,8 @@ namespace vora {
 template <class Derived>
 class TCharEncoding : public CObject, public virtual ICharEncoding {
 public:
-    int decodeChars(std::uint32_t* codePoints, int maxCount, int& count, const void* data, int size, int position,
-                    int* positions) const override {
+    int decodeChars(std::uint32_t* codePoints, int maxCount, int& count, const void* data, int size,
+                    int position, int* positions) const override {
         const Derived& self = static_cast<const Derived&>(*this);
         count = 0;
         while (count < maxCount) {
@@ -78,7 +78,8 @@ public:
     int decodeChar(std::uint32_t& codePoint, const void* data, int size, int position) const override;
     bool canStepBackwards() const override { return false; }
     int getPreviousCharOffset(const void* data, int size, int position) const override;
-    int decodePreviousCharStrict(std::uint32_t& codePoint, const void* data, int size, int position) const override;
+    int decodePreviousCharStrict(std::uint32_t& codePoint, const void* data, int size,
+                                 int position) const override;
     int decodePreviousChar(std::uint32_t& codePoint, const void* data, int size, int position) const override;
     int decodeCharsBackwards(std::uint32_t* codePoints, int maxCount, int& count, const void* data, int size,
                              int position, int* positions) const override;
@@ -103,7 +104,8 @@ public:
     int decodeChar(std::uint32_t& codePoint, const void* data, int size, int position) const override;
     bool canStepBackwards() const override { return true; }
     int getPreviousCharOffset(const void* data, int size, int position) const override;
-    int decodePreviousCharStrict(std::uint32_t& codePoint, const void* data, int size, int position) const override;
+    int decodePreviousCharStrict(std::uint32_t& codePoint, const void* data, int size,
+                                 int position) const override;
     int decodePreviousChar(std::uint32_t& codePoint, const void* data, int size, int position) const override;
 
     static const P<CUTF16CharEncoding>& get();
@@ -126,7 +128,8 @@ public:
     int decodeChar(std::uint32_t& codePoint, const void* data, int size, int position) const override;
     bool canStepBackwards() const override { return true; }
     int getPreviousCharOffset(const void* data, int size, int position) const override;
-    int decodePreviousCharStrict(std::uint32_t& codePoint, const void* data, int size, int position) const override;
+    int decodePreviousCharStrict(std::uint32_t& codePoint, const void* data, int size,
+                                 int position) const override;
     int decodePreviousChar(std::uint32_t& codePoint, const void* data, int size, int position) const override;
 
     static const P<CUTF32CharEncoding>& get();
@@ -150,7 +153,8 @@ public:
     int decodeChar(std::uint32_t& codePoint, const void* data, int size, int position) const override;
     bool canStepBackwards() const override { return true; }
     int getPreviousCharOffset(const void* data, int size, int position) const override;
-    int decodePreviousCharStrict(std::uint32_t& codePoint, const void* data, int size, int position) const override;
+    int decodePreviousCharStrict(std::uint32_t& codePoint, const void* data, int size,
+                                 int position) const override;
     int decodePreviousChar(std::uint32_t& codePoint, const void* data, int size, int position) const override;
 
     static const P<CUTF8CharEncoding>& get();
@@ -173,7 +177,8 @@ public:
     int decodeChar(std::uint32_t& codePoint, const void* data, int size, int position) const override;
     bool canStepBackwards() const override { return true; }
     int getPreviousCharOffset(const void* data, int size, int position) const override;
-    int decodePreviousCharStrict(std::uint32_t& codePoint, const void* data, int size, int position) const override;
+    int decodePreviousCharStrict(std::uint32_t& codePoint, const void* data, int size,
+                                 int position) const override;
     int decodePreviousChar(std::uint32_t& codePoint, const void* data, int size, int position) const override;
 
     static const P<CLatin1CharEncoding>& get();

@@ -34,7 +34,8 @@ public:
     /// The first position at or after the given one where a valid character starts, -1 if none.
     virtual int findCharStart(const void* data, int size, int position) const = 0;
     /// The next position, -1 when the bytes at the position are not one valid character.
-    virtual int decodeCharStrict(std::uint32_t& codePoint, const void* data, int size, int position) const = 0;
+    virtual int decodeCharStrict(std::uint32_t& codePoint, const void* data, int size,
+                                 int position) const = 0;
     /// The position after the first valid character at or after the position, -1 at the end.
     virtual int decodeChar(std::uint32_t& codePoint, const void* data, int size, int position) const = 0;
     /// False only for the code page, whose backward operations throw.
@@ -45,7 +46,8 @@ public:
     virtual int decodePreviousCharStrict(std::uint32_t& codePoint, const void* data, int size,
                                          int position) const = 0;
     /// The start of the nearest valid character before the position, -1 if none.
-    virtual int decodePreviousChar(std::uint32_t& codePoint, const void* data, int size, int position) const = 0;
+    virtual int decodePreviousChar(std::uint32_t& codePoint, const void* data, int size,
+                                   int position) const = 0;
     /// Decodes up to maxCount code points forwards; positions, when given, receive the start of
     /// each. Returns the position after the last one decoded.
     virtual int decodeChars(std::uint32_t* codePoints, int maxCount, int& count, const void* data, int size,

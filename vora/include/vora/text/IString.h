@@ -115,34 +115,44 @@ public:
     virtual StringPosition findIgnoreCase(const IString* s, int startIndex) const = 0;
     /// The earliest match of any alternative; matchedIndex, when given, receives the index of the
     /// winning list item or set member, -1 when nothing matched.
-    virtual StringPosition findAny(WCharStringListArg& list, StringPosition start, int* matchedIndex) const = 0;
+    virtual StringPosition findAny(WCharStringListArg& list, StringPosition start,
+                                   int* matchedIndex) const = 0;
     virtual StringPosition findAny(WCharStringListArg& list, int startIndex, int* matchedIndex) const = 0;
-    virtual StringPosition findAny(Latin1StringListArg& list, StringPosition start, int* matchedIndex) const = 0;
+    virtual StringPosition findAny(Latin1StringListArg& list, StringPosition start,
+                                   int* matchedIndex) const = 0;
     virtual StringPosition findAny(Latin1StringListArg& list, int startIndex, int* matchedIndex) const = 0;
     virtual StringPosition findAny(IStringListArg& list, StringPosition start, int* matchedIndex) const = 0;
     virtual StringPosition findAny(IStringListArg& list, int startIndex, int* matchedIndex) const = 0;
     virtual StringPosition findAny(WCharArrayArg& set, StringPosition start, int* matchedIndex) const = 0;
     virtual StringPosition findAny(WCharArrayArg& set, int startIndex, int* matchedIndex) const = 0;
-    virtual StringPosition findAny(Latin1CharArrayArg& set, StringPosition start, int* matchedIndex) const = 0;
+    virtual StringPosition findAny(Latin1CharArrayArg& set, StringPosition start,
+                                   int* matchedIndex) const = 0;
     virtual StringPosition findAny(Latin1CharArrayArg& set, int startIndex, int* matchedIndex) const = 0;
     virtual StringPosition findAny(UTF32CharArrayArg& set, StringPosition start, int* matchedIndex) const = 0;
     virtual StringPosition findAny(UTF32CharArrayArg& set, int startIndex, int* matchedIndex) const = 0;
     virtual StringPosition findAnyIgnoreCase(WCharStringListArg& list, StringPosition start,
                                              int* matchedIndex) const = 0;
-    virtual StringPosition findAnyIgnoreCase(WCharStringListArg& list, int startIndex, int* matchedIndex) const = 0;
+    virtual StringPosition findAnyIgnoreCase(WCharStringListArg& list, int startIndex,
+                                             int* matchedIndex) const = 0;
     virtual StringPosition findAnyIgnoreCase(Latin1StringListArg& list, StringPosition start,
                                              int* matchedIndex) const = 0;
-    virtual StringPosition findAnyIgnoreCase(Latin1StringListArg& list, int startIndex, int* matchedIndex) const = 0;
-    virtual StringPosition findAnyIgnoreCase(IStringListArg& list, StringPosition start, int* matchedIndex) const = 0;
-    virtual StringPosition findAnyIgnoreCase(IStringListArg& list, int startIndex, int* matchedIndex) const = 0;
-    virtual StringPosition findAnyIgnoreCase(WCharArrayArg& set, StringPosition start, int* matchedIndex) const = 0;
+    virtual StringPosition findAnyIgnoreCase(Latin1StringListArg& list, int startIndex,
+                                             int* matchedIndex) const = 0;
+    virtual StringPosition findAnyIgnoreCase(IStringListArg& list, StringPosition start,
+                                             int* matchedIndex) const = 0;
+    virtual StringPosition findAnyIgnoreCase(IStringListArg& list, int startIndex,
+                                             int* matchedIndex) const = 0;
+    virtual StringPosition findAnyIgnoreCase(WCharArrayArg& set, StringPosition start,
+                                             int* matchedIndex) const = 0;
     virtual StringPosition findAnyIgnoreCase(WCharArrayArg& set, int startIndex, int* matchedIndex) const = 0;
     virtual StringPosition findAnyIgnoreCase(Latin1CharArrayArg& set, StringPosition start,
                                              int* matchedIndex) const = 0;
-    virtual StringPosition findAnyIgnoreCase(Latin1CharArrayArg& set, int startIndex, int* matchedIndex) const = 0;
+    virtual StringPosition findAnyIgnoreCase(Latin1CharArrayArg& set, int startIndex,
+                                             int* matchedIndex) const = 0;
     virtual StringPosition findAnyIgnoreCase(UTF32CharArrayArg& set, StringPosition start,
                                              int* matchedIndex) const = 0;
-    virtual StringPosition findAnyIgnoreCase(UTF32CharArrayArg& set, int startIndex, int* matchedIndex) const = 0;
+    virtual StringPosition findAnyIgnoreCase(UTF32CharArrayArg& set, int startIndex,
+                                             int* matchedIndex) const = 0;
     /// The match with the greatest start not after the start's index.
     virtual StringPosition findLast(const wchar_t* s, StringPosition start) const = 0;
     virtual StringPosition findLast(const wchar_t* s, int startIndex) const = 0;
@@ -160,17 +170,23 @@ public:
     virtual StringPosition findLastIgnoreCase(const IString* s, int startIndex) const = 0;
     virtual StringPosition findLastIgnoreCase(CodePoint c, StringPosition start) const = 0;
     virtual StringPosition findLastIgnoreCase(CodePoint c, int startIndex) const = 0;
-    virtual StringPosition findLastAny(WCharStringListArg& list, StringPosition start, int* matchedIndex) const = 0;
+    virtual StringPosition findLastAny(WCharStringListArg& list, StringPosition start,
+                                       int* matchedIndex) const = 0;
     virtual StringPosition findLastAny(WCharStringListArg& list, int startIndex, int* matchedIndex) const = 0;
-    virtual StringPosition findLastAny(Latin1StringListArg& list, StringPosition start, int* matchedIndex) const = 0;
-    virtual StringPosition findLastAny(Latin1StringListArg& list, int startIndex, int* matchedIndex) const = 0;
-    virtual StringPosition findLastAny(IStringListArg& list, StringPosition start, int* matchedIndex) const = 0;
+    virtual StringPosition findLastAny(Latin1StringListArg& list, StringPosition start,
+                                       int* matchedIndex) const = 0;
+    virtual StringPosition findLastAny(Latin1StringListArg& list, int startIndex,
+                                       int* matchedIndex) const = 0;
+    virtual StringPosition findLastAny(IStringListArg& list, StringPosition start,
+                                       int* matchedIndex) const = 0;
     virtual StringPosition findLastAny(IStringListArg& list, int startIndex, int* matchedIndex) const = 0;
     virtual StringPosition findLastAny(WCharArrayArg& set, StringPosition start, int* matchedIndex) const = 0;
     virtual StringPosition findLastAny(WCharArrayArg& set, int startIndex, int* matchedIndex) const = 0;
-    virtual StringPosition findLastAny(Latin1CharArrayArg& set, StringPosition start, int* matchedIndex) const = 0;
+    virtual StringPosition findLastAny(Latin1CharArrayArg& set, StringPosition start,
+                                       int* matchedIndex) const = 0;
     virtual StringPosition findLastAny(Latin1CharArrayArg& set, int startIndex, int* matchedIndex) const = 0;
-    virtual StringPosition findLastAny(UTF32CharArrayArg& set, StringPosition start, int* matchedIndex) const = 0;
+    virtual StringPosition findLastAny(UTF32CharArrayArg& set, StringPosition start,
+                                       int* matchedIndex) const = 0;
     virtual StringPosition findLastAny(UTF32CharArrayArg& set, int startIndex, int* matchedIndex) const = 0;
     virtual StringPosition findLastAnyIgnoreCase(WCharStringListArg& list, StringPosition start,
                                                  int* matchedIndex) const = 0;
@@ -182,10 +198,12 @@ public:
                                                  int* matchedIndex) const = 0;
     virtual StringPosition findLastAnyIgnoreCase(IStringListArg& list, StringPosition start,
                                                  int* matchedIndex) const = 0;
-    virtual StringPosition findLastAnyIgnoreCase(IStringListArg& list, int startIndex, int* matchedIndex) const = 0;
+    virtual StringPosition findLastAnyIgnoreCase(IStringListArg& list, int startIndex,
+                                                 int* matchedIndex) const = 0;
     virtual StringPosition findLastAnyIgnoreCase(WCharArrayArg& set, StringPosition start,
                                                  int* matchedIndex) const = 0;
-    virtual StringPosition findLastAnyIgnoreCase(WCharArrayArg& set, int startIndex, int* matchedIndex) const = 0;
+    virtual StringPosition findLastAnyIgnoreCase(WCharArrayArg& set, int startIndex,
+                                                 int* matchedIndex) const = 0;
     virtual StringPosition findLastAnyIgnoreCase(Latin1CharArrayArg& set, StringPosition start,
                                                  int* matchedIndex) const = 0;
     virtual StringPosition findLastAnyIgnoreCase(Latin1CharArrayArg& set, int startIndex,
@@ -195,8 +213,14 @@ public:
     virtual StringPosition findLastAnyIgnoreCase(UTF32CharArrayArg& set, int startIndex,
                                                  int* matchedIndex) const = 0;
 
-    // Slices and splices. A slice shares the receiver's bytes and keeps them alive.
-    /// The range [from, to); to = noPosition means the end.
+    // Slices and splices. A slice shares the receiver's bytes and keeps them alive; it is never
+    // terminated. append, prepend and replaceRange make a new terminated string in the receiver's
+    // encoding, also when they insert nothing. When that encoding cannot hold an inserted code
+    // point the result is UTF-8 instead (a code page and what it cannot store, UTF-16 and a
+    // surrogate); a code point above U+10FFFF, which only UTF-32 holds, is left out; Latin-1 holds
+    // every code point, those above U+00FF as "?".
+    /// The range [from, to); to = noPosition means the end, and a to before from gives an empty
+    /// slice at from.
     virtual P<IString> slice(StringPosition from, StringPosition to) const = 0;
     /// toIndex -1 means the end.
     virtual P<IString> slice(int fromIndex, int toIndex) const = 0;
@@ -206,7 +230,8 @@ public:
     virtual P<IString> prepend(const wchar_t* s) const = 0;
     virtual P<IString> prepend(const char* s) const = 0;
     virtual P<IString> prepend(const IString* s) const = 0;
-    /// count characters at from replaced by s; count -1 means to the end, 0 inserts.
+    /// count characters at from replaced by s; count -1, or one that runs past the end, means to
+    /// the end; 0 and any other negative count insert without removing.
     virtual P<IString> replaceRange(StringPosition from, int count, const wchar_t* s) const = 0;
     virtual P<IString> replaceRange(int fromIndex, int count, const wchar_t* s) const = 0;
     virtual P<IString> replaceRange(StringPosition from, int count, const char* s) const = 0;
@@ -214,8 +239,12 @@ public:
     virtual P<IString> replaceRange(StringPosition from, int count, const IString* s) const = 0;
     virtual P<IString> replaceRange(int fromIndex, int count, const IString* s) const = 0;
 
-    // Tokens: the text from pos to the next separator, pos moved past it; null once pos is
-    // noPosition. Empty tokens are returned, not skipped.
+    // Tokens: the text from pos to the next separator, as a slice, pos moved past the separator;
+    // when none follows, the rest of the string, pos then noPosition; null once pos is noPosition.
+    // Start with startPosition: n separators give n + 1 tokens, and empty tokens are returned, not
+    // skipped. An empty separator never matches, so the whole rest is one token; empty texts of a
+    // list are passed over. matchedIndex, when not null, receives the index of the list item or
+    // set member that ended the token, or -1.
     virtual P<IString> nextToken(StringPosition& pos, const wchar_t* separator) const = 0;
     virtual P<IString> nextToken(StringPosition& pos, const char* separator) const = 0;
     virtual P<IString> nextToken(StringPosition& pos, const IString* separator) const = 0;
@@ -224,11 +253,14 @@ public:
     virtual P<IString> nextTokenIgnoreCase(StringPosition& pos, const char* separator) const = 0;
     virtual P<IString> nextTokenIgnoreCase(StringPosition& pos, const IString* separator) const = 0;
     virtual P<IString> nextTokenIgnoreCase(StringPosition& pos, CodePoint separator) const = 0;
-    virtual P<IString> nextTokenAny(StringPosition& pos, WCharStringListArg& list, int* matchedIndex) const = 0;
-    virtual P<IString> nextTokenAny(StringPosition& pos, Latin1StringListArg& list, int* matchedIndex) const = 0;
+    virtual P<IString> nextTokenAny(StringPosition& pos, WCharStringListArg& list,
+                                    int* matchedIndex) const = 0;
+    virtual P<IString> nextTokenAny(StringPosition& pos, Latin1StringListArg& list,
+                                    int* matchedIndex) const = 0;
     virtual P<IString> nextTokenAny(StringPosition& pos, IStringListArg& list, int* matchedIndex) const = 0;
     virtual P<IString> nextTokenAny(StringPosition& pos, WCharArrayArg& set, int* matchedIndex) const = 0;
-    virtual P<IString> nextTokenAny(StringPosition& pos, Latin1CharArrayArg& set, int* matchedIndex) const = 0;
+    virtual P<IString> nextTokenAny(StringPosition& pos, Latin1CharArrayArg& set,
+                                    int* matchedIndex) const = 0;
     virtual P<IString> nextTokenAny(StringPosition& pos, UTF32CharArrayArg& set, int* matchedIndex) const = 0;
     virtual P<IString> nextTokenAnyIgnoreCase(StringPosition& pos, WCharStringListArg& list,
                                               int* matchedIndex) const = 0;
@@ -236,7 +268,8 @@ public:
                                               int* matchedIndex) const = 0;
     virtual P<IString> nextTokenAnyIgnoreCase(StringPosition& pos, IStringListArg& list,
                                               int* matchedIndex) const = 0;
-    virtual P<IString> nextTokenAnyIgnoreCase(StringPosition& pos, WCharArrayArg& set, int* matchedIndex) const = 0;
+    virtual P<IString> nextTokenAnyIgnoreCase(StringPosition& pos, WCharArrayArg& set,
+                                              int* matchedIndex) const = 0;
     virtual P<IString> nextTokenAnyIgnoreCase(StringPosition& pos, Latin1CharArrayArg& set,
                                               int* matchedIndex) const = 0;
     virtual P<IString> nextTokenAnyIgnoreCase(StringPosition& pos, UTF32CharArrayArg& set,
@@ -264,7 +297,9 @@ public:
     virtual int countAnyIgnoreCase(Latin1CharArrayArg& set) const = 0;
     virtual int countAnyIgnoreCase(UTF32CharArrayArg& set) const = 0;
 
-    // Trims: slices without the given code point, or the members of a set, at one or both ends.
+    // Trims: slices without the given code point, or the members of a set, at one or both ends,
+    // also when nothing is cut. When nothing is left the result is an empty string in the
+    // receiver's encoding, not the null string.
     virtual P<IString> trim(CodePoint c) const = 0;
     virtual P<IString> trimIgnoreCase(CodePoint c) const = 0;
     virtual P<IString> trimStart(CodePoint c) const = 0;
@@ -291,7 +326,8 @@ public:
     virtual P<IString> trimEndAnyIgnoreCase(UTF32CharArrayArg& set) const = 0;
 
     // Replacing every non-overlapping occurrence, left to right; the receiver itself when nothing
-    // matches. An empty text matches nothing.
+    // matches. An empty text matches nothing, and inserted text is not searched again. The result
+    // is in the receiver's encoding, or UTF-8 as for append.
     virtual P<IString> replace(const wchar_t* from, const wchar_t* to) const = 0;
     virtual P<IString> replace(const char* from, const char* to) const = 0;
     virtual P<IString> replace(const IString* from, const IString* to) const = 0;
@@ -319,6 +355,8 @@ public:
     virtual P<IString> replaceAnyIgnoreCase(Latin1CharArrayArg& set, CodePoint to) const = 0;
     virtual P<IString> replaceAnyIgnoreCase(UTF32CharArrayArg& set, CodePoint to) const = 0;
     /// The simple case mappings, in the receiver's encoding; the receiver itself when nothing changes.
+    /// A character whose mapping the encoding cannot store stays as it is; Latin-1 takes every
+    /// mapping, writing "?" for those above U+00FF.
     virtual P<IString> toLowerCase() const = 0;
     virtual P<IString> toUpperCase() const = 0;
 

@@ -8,6 +8,14 @@
 
 namespace vora {
 
+/// A pointer to one of the given character types, const or not.
+template <class T, class Char>
+concept PointerTo = std::same_as<T, const Char*> || std::same_as<T, Char*>;
+
+/// A smart pointer to a string class other than IString itself.
+template <class T>
+concept StringClassPointer = std::convertible_to<T*, IString*> && !std::same_as<T, IString>;
+
 /// Tag that asks String for the null string.
 struct NullStringTag {
     explicit NullStringTag() = default;
@@ -31,8 +39,7 @@ public:
     String(const P<IString>& string);
     String(P<IString>&& string);
     String(const IString* string);
-    template <class T>
-        requires(std::convertible_to<T*, IString*> && !std::same_as<T, IString>)
+    template <StringClassPointer T>
     String(const P<T>& string) : String(P<IString>(string)) {}
 
     /// A borrowed code-page literal.
@@ -42,16 +49,13 @@ public:
     template <std::size_t N>
     String(const wchar_t (&literal)[N]) : String(borrowWide(literal)) {}
     /// A copy of zero-terminated code-page text; null gives the null code-page string.
-    template <class T>
-        requires std::same_as<T, const char*> || std::same_as<T, char*>
+    template <PointerTo<char> T>
     String(T text) : String(copyCP(text)) {}
     /// A copy of zero-terminated UTF-16 text; null gives the null wide string.
-    template <class T>
-        requires std::same_as<T, const wchar_t*> || std::same_as<T, wchar_t*>
+    template <PointerTo<wchar_t> T>
     String(T text) : String(copyWide(text)) {}
     /// A copy of zero-terminated UTF-32 text; null gives the null UTF-32 string.
-    template <class T>
-        requires std::same_as<T, const unsigned int*> || std::same_as<T, unsigned int*>
+    template <PointerTo<unsigned int> T>
     String(T text) : String(copyUTF32(text)) {}
 
     /// A non-const array is a buffer, not a literal: it is copied.

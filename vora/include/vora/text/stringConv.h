@@ -38,7 +38,10 @@ String toUTF8String(const String& string);
 String toWCharString(const String& string);
 
 // Numbers. Integer parsing refuses a value that does not fit the width with CParseError "Error
-// parsing integer.", as it does text without digits.
+// parsing integer.", as it does text without digits. Digits are ASCII, letters counting from 10 up
+// to a radix of 36 (a radix outside 2 to 36 reads none); the signed forms take one '-' or '+' and
+// then what fits the unsigned width, so "FFFFFFFF" in radix 16 is the int -1. consumed counts code
+// points, the sign included.
 unsigned int parseUIntPrefix(const String& s, int* consumed, int radix);
 int parseIntPrefix(const String& s, int* consumed, int radix);
 int parseInt(const String& s, int radix);
@@ -48,6 +51,9 @@ std::uint64_t parseUInt64Prefix(const String& s, int* consumed, int radix);
 std::int64_t parseInt64Prefix(const String& s, int* consumed, int radix);
 std::int64_t parseInt64(const String& s, int radix);
 std::uint64_t parseUInt64(const String& s, int radix);
+/// An optional sign, digits with a period or the locale's decimal point, and an exponent after e, E, d or D,
+/// which counts as read even without its digits; CParseError "Error parsing floating point value."
+/// when no digit comes before or after the point.
 double parseDoublePrefix(const String& s, int* consumed);
 double parseDouble(const String& s);
 String intToString(int value);

@@ -42,7 +42,7 @@ public:
         void advance();
 
         P<CValueList> list_;
-        std::uint32_t generation_ = 0;
+        std::uint64_t generation_ = 0;
         int bucketIndex_ = -1;
         Table::Node* node_ = nullptr;
     };
@@ -91,7 +91,7 @@ private:
     bool caseSensitive_;
     Table table_;
     /// Counts the changes that may free or move nodes, so that name enumerators notice them.
-    std::uint32_t generation_ = 0;
+    std::uint64_t generation_ = 0;
 };
 
 }  // namespace vora

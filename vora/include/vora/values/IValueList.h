@@ -41,11 +41,12 @@ public:
     virtual bool setDouble(String name, double value) = 0;
     virtual bool setFloat(String name, float value) = 0;
     /// Stores the string object itself.
-    virtual bool set(String name, const String& value) { return set(name, const_cast<IString*>(value.get())); }
+    virtual bool set(String name, const String& value) {
+        return set(name, const_cast<IString*>(value.get()));
+    }
     /// Stores any library object.
     template <class T>
-        requires(std::is_base_of_v<IBase, T> && !std::is_same_v<T, IBase>)
-    bool set(String name, T* value) {
+    requires(std::is_base_of_v<IBase, T> && !std::is_same_v<T, IBase>) bool set(String name, T* value) {
         return set(name, static_cast<IBase*>(value));
     }
     virtual bool setValueLists(String name, const P<IArray>& lists) = 0;

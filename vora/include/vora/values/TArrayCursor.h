@@ -27,8 +27,7 @@ public:
     /// The item under the cursor, which then moves on; null (not an empty slot) when it stands on
     /// none. The slot belongs to the storage: copy it before the array changes.
     const T* advance() noexcept {
-        if (!hasMore())
-            return nullptr;
+        if (!hasMore()) return nullptr;
         const T* item = &storage_->array()[index_];
         index_ += reverse_ ? -1 : 1;
         return item;

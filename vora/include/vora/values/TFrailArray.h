@@ -16,11 +16,19 @@ class CFrailArrayTemplateBase : public CObject {};
 template <class T>
 class TFrailArray : public CFrailArrayTemplateBase {
 public:
-    TFrailArray() : entries_(newObject<TCleaningSimpleArray<PFrail<IBase>>>(TSimpleArray<PFrail<IBase>>::defaultGrowBy)) {}
+    TFrailArray()
+        : entries_(
+              newObject<TCleaningSimpleArray<PFrail<IBase>>>(TSimpleArray<PFrail<IBase>>::defaultGrowBy)) {}
 
     /// An owned entry takes a reference to the listener, a frail one does not.
     void add(const PFrail<T>& entry) { entries_->array().add(PFrail<IBase>(entry.get(), entry.isOwned())); }
     void add(T* listener, bool owned) { entries_->array().add(PFrail<IBase>(listener, owned)); }
+    /// Puts an entry at index, 0 to count; the entries from there move up.
+    void insert(int index, T* listener, bool owned) {
+        TSimpleArray<PFrail<IBase>>& array = entries_->array();
+        array.insertSlots(index, 1);
+        array[index] = PFrail<IBase>(listener, owned);
+    }
     /// Removes the first entry for the listener, releasing it when owned; false when there is none.
     bool remove(T* listener) { return entries_->array().remove(static_cast<IBase*>(listener)); }
 

@@ -41,10 +41,8 @@ public:
 
     /// Resizes the storage to exactly n slots; items beyond n are released.
     void setCapacity(int n) {
-        if (n < 0)
-            n = 0;
-        if (n == capacity_ && n == allocated_)
-            return;
+        if (n < 0) n = 0;
+        if (n == capacity_ && n == allocated_) return;
         reallocate(n);
         capacity_ = n;
     }
@@ -57,30 +55,25 @@ public:
     /// Opens n slots at index; they hold their previous items until the caller assigns them.
     void insertSlots(int index, int n) {
         growFor(count_ + n);
-        for (int k = count_ - 1; k >= index; --k)
-            items_[k + n] = items_[k];
+        for (int k = count_ - 1; k >= index; --k) items_[k + n] = items_[k];
         count_ += n;
     }
 
     /// Copies the run of n items at from to start at to; overlapping runs are moved correctly.
     void moveItems(int to, int from, int n) {
-        if (n <= 0)
-            return;
+        if (n <= 0) return;
         growFor(to + n);
         if (to < from) {
-            for (int k = 0; k < n; ++k)
-                items_[to + k] = items_[from + k];
+            for (int k = 0; k < n; ++k) items_[to + k] = items_[from + k];
         } else {
-            for (int k = n - 1; k >= 0; --k)
-                items_[to + k] = items_[from + k];
+            for (int k = n - 1; k >= 0; --k) items_[to + k] = items_[from + k];
         }
     }
 
     /// Grows with empty items, or shrinks releasing the dropped ones.
     void setCount(int n) {
         growFor(n);
-        for (int k = n; k < count_; ++k)
-            items_[k] = T();
+        for (int k = n; k < count_; ++k) items_[k] = T();
         count_ = n;
     }
 
@@ -88,8 +81,7 @@ public:
     template <class U>
     bool remove(const U* item) {
         const int index = indexOf(item);
-        if (index < 0)
-            return false;
+        if (index < 0) return false;
         removeAt(index);
         return true;
     }
@@ -102,8 +94,7 @@ public:
     /// Moves one item so that it lands in front of the item that stood at to.
     void moveItem(int to, int from) {
         insertSlots(to, 1);
-        if (from >= to)
-            ++from;
+        if (from >= to) ++from;
         items_[to] = items_[from];
         moveItems(from, from + 1, count_ - from - 1);
         items_[--count_] = T();
@@ -111,23 +102,20 @@ public:
 
     /// Releases every item; the storage stays.
     void clear() {
-        for (int k = 0; k < count_; ++k)
-            items_[k] = T();
+        for (int k = 0; k < count_; ++k) items_[k] = T();
         count_ = 0;
     }
 
     /// Gives back every slot beyond the count, also those the block held beyond the capacity.
     void compact() {
-        if (count_ < allocated_)
-            setCapacity(count_);
+        if (count_ < allocated_) setCapacity(count_);
     }
 
     /// The first index at or after from holding the given object, -1 when none.
     template <class U>
     int indexOf(const U* item, int from = 0) const {
         for (int k = from < 0 ? 0 : from; k < count_; ++k) {
-            if (items_[k].get() == item)
-                return k;
+            if (items_[k].get() == item) return k;
         }
         return -1;
     }
@@ -136,8 +124,7 @@ private:
     /// The capacity becomes max(capacity + step, needed); the block, when too small for that,
     /// becomes at least twice as large.
     void growFor(int needed) {
-        if (capacity_ >= needed)
-            return;
+        if (capacity_ >= needed) return;
         const int stepped = capacity_ > INT_MAX - growBy_ ? INT_MAX : capacity_ + growBy_;
         const int wanted = stepped > needed ? stepped : needed;
         if (wanted > allocated_) {
@@ -153,8 +140,7 @@ private:
         std::unique_ptr<T[]> block;
         if (n > 0) {
             block = std::make_unique<T[]>(static_cast<std::size_t>(n));
-            for (int k = 0; k < surviving; ++k)
-                block[k] = std::move(items_[k]);
+            for (int k = 0; k < surviving; ++k) block[k] = std::move(items_[k]);
         }
         items_ = std::move(block);  // destroys the old slots, releasing the items that were not kept
         allocated_ = n;

@@ -40,7 +40,8 @@ public:
         const auto hash = static_cast<std::uint32_t>(key->hashCode());
         if (hashOut) *hashOut = hash;
         if (bucketCount_ == 0) return nullptr;
-        for (Node* node = buckets_[hash % static_cast<std::uint32_t>(bucketCount_)]; node; node = node->next) {
+        for (Node* node = buckets_[hash % static_cast<std::uint32_t>(bucketCount_)]; node;
+             node = node->next) {
             if (node->hash == hash && node->key->equals(key.get(), 0, -1)) return node;
         }
         return nullptr;
@@ -62,7 +63,8 @@ public:
     bool remove(const K& key) {
         if (bucketCount_ == 0) return false;
         const auto hash = static_cast<std::uint32_t>(key->hashCode());
-        for (Node** link = &buckets_[hash % static_cast<std::uint32_t>(bucketCount_)]; *link; link = &(*link)->next) {
+        for (Node** link = &buckets_[hash % static_cast<std::uint32_t>(bucketCount_)]; *link;
+             link = &(*link)->next) {
             Node* node = *link;
             if (node->hash == hash && node->key->equals(key.get(), 0, -1)) {
                 *link = node->next;

@@ -27,7 +27,8 @@ const char* convertInThreadBuffer(const String& description) {
 
 }  // namespace
 
-CException::CException(const String& description, const String& title) : title_(title), description_(description) {}
+CException::CException(const String& description, const String& title)
+    : title_(title), description_(description) {}
 
 const char* CException::what() const noexcept {
     if (description_->hasEncoding(codePageEncodingId) && description_->isNullTerminated())
@@ -39,6 +40,8 @@ const char* CException::what() const noexcept {
     }
 }
 
-P<CException> CException::clone() const { return newObject<CException>(description_, title_); }
+P<CException> CException::clone() const {
+    return newObject<CException>(description_, title_);
+}
 
 }  // namespace vora

@@ -24,8 +24,9 @@ void releaseRegistry() {
 }  // namespace
 
 CRegistryUnavailableError::CRegistryUnavailableError()
-    : std::logic_error("vora: a singleton was requested after unloading began or after the registry failed to "
-                       "build") {}
+    : std::logic_error(
+          "vora: a singleton was requested after unloading began or after the registry failed to "
+          "build") {}
 
 P<CGlobalObjFactory> CGlobalObjFactory::instance() {
     [[maybe_unused]] static const bool built = [] {

@@ -5,8 +5,12 @@
 
 namespace vora {
 
-bool CObject::getCastDelegates(const std::type_info&, IBase**, CastAlternative**) const { return true; }
+bool CObject::getCastDelegates(const std::type_info&, IBase**, CastAlternative**) const {
+    return true;
+}
 
-String CObject::toString() const { return String((typeName(typeid(*this)) + " object").c_str()); }
+String CObject::toString() const {
+    return String((typeName(typeid(*this)) + " object").c_str());
+}
 
 }  // namespace vora

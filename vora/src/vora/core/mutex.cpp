@@ -13,7 +13,9 @@ IMutexFactory& IMutexFactory::get() {
     return *factory;
 }
 
-P<IMutex> createMutex() { return IMutexFactory::get().createMutex(); }
+P<IMutex> createMutex() {
+    return IMutexFactory::get().createMutex();
+}
 
 IMutex& getGlobalMutex() {
     static const P<IMutex> mutex = createMutex();

@@ -26,12 +26,12 @@ __attribute__((init_priority(VORA_INIT_PRIORITY_GLOBAL_MUTEX))) const GlobalMute
 
 }  // namespace
 
-__attribute__((init_priority(VORA_INIT_PRIORITY_BASE64_ALPHABET))) const std::string base64Alphabet(
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
+__attribute__((init_priority(VORA_INIT_PRIORITY_BASE64_ALPHABET)))
+const std::string base64Alphabet("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
 
 namespace win32 {
-__attribute__((init_priority(VORA_INIT_PRIORITY_WINDOW_CLASS_NAME))) const String messageWindowClassName(
-    L"vora.win32.CMessageWindow.WindowClass");
+__attribute__((init_priority(VORA_INIT_PRIORITY_WINDOW_CLASS_NAME)))
+const String messageWindowClassName(L"vora.win32.CMessageWindow.WindowClass");
 }  // namespace win32
 
 constinit UnicodeTablesStorage unicodeTablesStorage;

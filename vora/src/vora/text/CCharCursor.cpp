@@ -24,12 +24,14 @@ int lengthOf(CharArrayArg<Unit>& set) {
 
 }  // namespace
 
-CCharCursor::CCharCursor(const void* data, int byteLength, const ICharEncoding* encoding, const StringPosition* start,
-                         int charCount, bool forwards)
+CCharCursor::CCharCursor(const void* data, int byteLength, const ICharEncoding* encoding,
+                         const StringPosition* start, int charCount, bool forwards)
     : data_(data),
       byteLength_(byteLength),
       encoding_(encoding),
-      start_(start ? *start : forwards ? startPosition : noPosition),
+      start_(start      ? *start
+             : forwards ? startPosition
+                        : noPosition),
       charCount_(charCount),
       forwards_(forwards) {
     if (start_.charIndex < 0) {
@@ -41,12 +43,12 @@ CCharCursor::CCharCursor(const void* data, int byteLength, const ICharEncoding* 
 }
 
 CCharCursor::CCharCursor(const IString& string, const StringPosition* start)
-    : CCharCursor(string.getData(), string.getByteLength(), string.getEncoding().get(), start, string.getLength(),
-                  true) {}
+    : CCharCursor(string.getData(), string.getByteLength(), string.getEncoding().get(), start,
+                  string.getLength(), true) {}
 
 CCharCursor::CCharCursor(const wchar_t* text, int length, const StringPosition* start)
-    : CCharCursor(text, 2 * (length < 0 ? countUnits(text) : length), CUTF16CharEncoding::get().get(), start, -1,
-                  true) {}
+    : CCharCursor(text, 2 * (length < 0 ? countUnits(text) : length), CUTF16CharEncoding::get().get(), start,
+                  -1, true) {}
 
 CCharCursor::CCharCursor(const char* latin1)
     : CCharCursor(latin1, static_cast<int>(std::strlen(latin1)), CLatin1CharEncoding::get().get(), nullptr,
@@ -76,8 +78,8 @@ bool CCharCursor::refill() {
     const int wanted = remaining_ < 0 || remaining_ > bufferSize - 1 ? bufferSize : remaining_;
     if (wanted > 0) {
         if (forwards_) {
-            refillPosition_.byteOffset = encoding_->decodeChars(codePoints_, wanted, size_, data_, byteLength_,
-                                                                refillPosition_.byteOffset, byteOffsets_);
+            refillPosition_.byteOffset = encoding_->decodeChars(
+                codePoints_, wanted, size_, data_, byteLength_, refillPosition_.byteOffset, byteOffsets_);
             refillPosition_.charIndex += size_;
         } else {
             refillPosition_.byteOffset = encoding_->decodeCharsBackwards(
@@ -97,9 +99,9 @@ bool CCharCursor::refill() {
 void CCharCursor::seek(StringPosition target) {
     if (target.charIndex < 0) {
         if (charCount_ < 0) {
-            charCount_ = start_.charIndex < 0
-                             ? encoding_->countChars(data_, byteLength_, 0)
-                             : start_.charIndex + encoding_->countChars(data_, byteLength_, start_.byteOffset);
+            charCount_ = start_.charIndex < 0 ? encoding_->countChars(data_, byteLength_, 0)
+                                              : start_.charIndex + encoding_->countChars(data_, byteLength_,
+                                                                                         start_.byteOffset);
         }
         target = {charCount_, byteLength_};
     }
@@ -115,9 +117,9 @@ void CCharCursor::seek(StringPosition target) {
 
 int CCharCursor::getCount() {
     if (charCount_ < 0) {
-        charCount_ = start_.charIndex < 0 ? encoding_->countChars(data_, byteLength_, 0)
-                                          : start_.charIndex +
-                                                encoding_->countChars(data_, byteLength_, start_.byteOffset);
+        charCount_ = start_.charIndex < 0
+                         ? encoding_->countChars(data_, byteLength_, 0)
+                         : start_.charIndex + encoding_->countChars(data_, byteLength_, start_.byteOffset);
     }
     if (forwards_) return start_.charIndex < 0 ? 0 : charCount_ - start_.charIndex;
     return start_.charIndex < 0 ? charCount_ : start_.charIndex;

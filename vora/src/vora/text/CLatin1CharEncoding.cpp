@@ -14,9 +14,11 @@ P<CLatin1CharEncoding>& createLatin1Encoding(P<CLatin1CharEncoding>& out) {
 
 }  // namespace
 
-int CLatin1CharEncoding::encodeChar(std::uint32_t codePoint, void* buffer, int bufferSize, int position) const {
+int CLatin1CharEncoding::encodeChar(std::uint32_t codePoint, void* buffer, int bufferSize,
+                                    int position) const {
     if (position < 0 || position >= bufferSize) return position;
-    static_cast<unsigned char*>(buffer)[position] = codePoint <= 0xFF ? static_cast<unsigned char>(codePoint) : '?';
+    static_cast<unsigned char*>(buffer)[position] =
+        codePoint <= 0xFF ? static_cast<unsigned char>(codePoint) : '?';
     return position + 1;
 }
 
@@ -24,7 +26,9 @@ int CLatin1CharEncoding::getCharSize(const void*, int size, int position) const 
     return position >= 0 && position < size ? 1 : -1;
 }
 
-int CLatin1CharEncoding::countChars(const void*, int size, int start) const { return size > start ? size - start : 0; }
+int CLatin1CharEncoding::countChars(const void*, int size, int start) const {
+    return size > start ? size - start : 0;
+}
 
 int CLatin1CharEncoding::getTerminatedSize(const void* data) const {
     return static_cast<int>(std::strlen(static_cast<const char*>(data)));
@@ -40,11 +44,13 @@ int CLatin1CharEncoding::findCharStart(const void*, int size, int position) cons
     return position < size ? position : -1;
 }
 
-int CLatin1CharEncoding::decodeCharStrict(std::uint32_t& codePoint, const void* data, int size, int position) const {
+int CLatin1CharEncoding::decodeCharStrict(std::uint32_t& codePoint, const void* data, int size,
+                                          int position) const {
     return decodeChar(codePoint, data, size, position);
 }
 
-int CLatin1CharEncoding::decodeChar(std::uint32_t& codePoint, const void* data, int size, int position) const {
+int CLatin1CharEncoding::decodeChar(std::uint32_t& codePoint, const void* data, int size,
+                                    int position) const {
     if (position < 0 || position >= size) return -1;
     codePoint = static_cast<const unsigned char*>(data)[position];
     return position + 1;

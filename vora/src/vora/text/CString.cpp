@@ -14,17 +14,18 @@ namespace vora {
 namespace {
 
 /// The terminator of an encoding: the bytes that encode code point 0.
-int terminatorSize(const ICharEncoding& encoding) { return encoding.getEncodedSize(0); }
+int terminatorSize(const ICharEncoding& encoding) {
+    return encoding.getEncodedSize(0);
+}
 
 }  // namespace
 
-CString::CString(const void* data, int byteLength, int charCount, bool nullTerminated, const ICharEncoding* encoding,
-                 int mode) {
+CString::CString(const void* data, int byteLength, int charCount, bool nullTerminated,
+                 const ICharEncoding* encoding, int mode) {
     setUp(data, byteLength, charCount, nullTerminated, encoding, mode);
 }
 
-CString::CString(const CString& other)
-    : CObject() {  // a new object: the count starts at 1, it is not copied
+CString::CString(const CString& other) : CObject() {  // a new object: the count starts at 1, it is not copied
     setUp(other.data_, other.byteLength_, other.charCount_, true, other.encoding_.get(), copyStorage);
 }
 
@@ -94,7 +95,8 @@ StringPosition CString::checkedPosition(StringPosition position) const noexcept 
 
 StringPosition CString::getPosition(int charIndex) const {
     if (charIndex < 0) return noPosition;
-    if (charIndex >= charCount_) return charIndex == charCount_ ? endPosition() : StringPosition{charIndex, -1};
+    if (charIndex >= charCount_)
+        return charIndex == charCount_ ? endPosition() : StringPosition{charIndex, -1};
     return {charIndex, encoding_->getCharOffset(data_, byteLength_, charIndex)};
 }
 
@@ -104,11 +106,14 @@ StringPosition CString::getPosition(StringPosition from, int count) const {
     if (count < 0 || from.charIndex < 0) return getPosition(target);
     if (target >= charCount_) return target == charCount_ ? endPosition() : StringPosition{target, -1};
     from = checkedPosition(from);
-    const int offset = encoding_->getCharOffset(data_ + from.byteOffset, byteLength_ - from.byteOffset, count);
+    const int offset =
+        encoding_->getCharOffset(data_ + from.byteOffset, byteLength_ - from.byteOffset, count);
     return {target, offset < 0 ? -1 : from.byteOffset + offset};
 }
 
-bool CString::canStepBackwards() const { return encoding_->canStepBackwards(); }
+bool CString::canStepBackwards() const {
+    return encoding_->canStepBackwards();
+}
 
 CodePoint CString::nextChar(StringPosition& pos) const {
     if (pos.charIndex < 0 || pos.charIndex >= charCount_) return 0;
@@ -122,7 +127,8 @@ CodePoint CString::nextChar(StringPosition& pos) const {
 
 CodePoint CString::previousChar(StringPosition& pos) const {
     if (pos.charIndex <= 0) return 0;
-    if (!encoding_->canStepBackwards()) throw CMethodNotImplementedError(String(nullStringTag), nullptr, nullptr);
+    if (!encoding_->canStepBackwards())
+        throw CMethodNotImplementedError(String(nullStringTag), nullptr, nullptr);
     const StringPosition at = pos.charIndex > charCount_ || pos.byteOffset < 0 || pos.byteOffset > byteLength_
                                   ? endPosition()
                                   : pos;
@@ -136,7 +142,9 @@ CodePoint CString::previousChar(StringPosition& pos) const {
     return codePoint;
 }
 
-CodePoint CString::charAtUnchecked(int index) const { return charAtUnchecked(getPosition(index)); }
+CodePoint CString::charAtUnchecked(int index) const {
+    return charAtUnchecked(getPosition(index));
+}
 
 // "Unchecked" skips the index test, not the bounds of the data: a wrong position reads the end.
 CodePoint CString::charAtUnchecked(StringPosition pos) const {
@@ -145,7 +153,9 @@ CodePoint CString::charAtUnchecked(StringPosition pos) const {
     return encoding_->decodeChar(codePoint, data_, byteLength_, pos.byteOffset) < 0 ? 0 : codePoint;
 }
 
-CodePoint CString::charAt(int index) const { return charAt(getPosition(index)); }
+CodePoint CString::charAt(int index) const {
+    return charAt(getPosition(index));
+}
 
 CodePoint CString::charAt(StringPosition pos) const {
     if (pos.charIndex < 0 || pos.charIndex >= charCount_) return 0;
@@ -154,27 +164,45 @@ CodePoint CString::charAt(StringPosition pos) const {
 
 // Properties.
 
-bool CString::isNull() const { return false; }
+bool CString::isNull() const {
+    return false;
+}
 
-std::uint32_t CString::getEncodingId() const { return encoding_->getId(); }
+std::uint32_t CString::getEncodingId() const {
+    return encoding_->getId();
+}
 
-bool CString::hasEncoding(std::uint32_t id) const { return encoding_->getId() == id; }
+bool CString::hasEncoding(std::uint32_t id) const {
+    return encoding_->getId() == id;
+}
 
-P<const ICharEncoding> CString::getEncoding() const { return encoding_; }
+P<const ICharEncoding> CString::getEncoding() const {
+    return encoding_;
+}
 
-int CString::getLength() const { return charCount_; }
+int CString::getLength() const {
+    return charCount_;
+}
 
-bool CString::isEmpty() const { return charCount_ == 0; }
+bool CString::isEmpty() const {
+    return charCount_ == 0;
+}
 
-bool CString::isNullTerminated() const { return nullTerminated_; }
+bool CString::isNullTerminated() const {
+    return nullTerminated_;
+}
 
 P<IString> CString::toNullTerminated() const {
     if (nullTerminated_) return P<IString>(const_cast<CString*>(this));
     return newObject<CString>(*this);
 }
 
-const void* CString::getData() const { return data_; }
+const void* CString::getData() const {
+    return data_;
+}
 
-int CString::getByteLength() const { return byteLength_; }
+int CString::getByteLength() const {
+    return byteLength_;
+}
 
 }  // namespace vora

@@ -24,10 +24,8 @@ void CStringLocalizer::setText(const String& key, const P<IBase>& text) {
 String CStringLocalizer::localize(const String& key, const String& defaultText) {
     const CMutexLock lock(mutex_);
     const String text = texts_->getStringValue(key);
-    if (!text->isNull())
-        return text;
-    if (fallback_)
-        return fallback_->localize(key, defaultText);
+    if (!text->isNull()) return text;
+    if (fallback_) return fallback_->localize(key, defaultText);
     return defaultText;
 }
 

@@ -10,10 +10,16 @@ unsigned unitAt(const void* data, int offset) {
     return b[0] | (b[1] << 8);
 }
 
-bool isHigh(unsigned unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLow(unsigned unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool isHigh(unsigned unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool isLow(unsigned unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
-std::uint32_t combine(unsigned high, unsigned low) { return 0x10000 + ((high & 0x3FF) << 10) + (low & 0x3FF); }
+std::uint32_t combine(unsigned high, unsigned low) {
+    return 0x10000 + ((high & 0x3FF) << 10) + (low & 0x3FF);
+}
 
 P<CUTF16CharEncoding>& createUTF16Encoding(P<CUTF16CharEncoding>& out) {
     out = newObject<CUTF16CharEncoding>();
@@ -22,7 +28,8 @@ P<CUTF16CharEncoding>& createUTF16Encoding(P<CUTF16CharEncoding>& out) {
 
 }  // namespace
 
-int CUTF16CharEncoding::encodeChar(std::uint32_t codePoint, void* buffer, int bufferSize, int position) const {
+int CUTF16CharEncoding::encodeChar(std::uint32_t codePoint, void* buffer, int bufferSize,
+                                   int position) const {
     const int length = getEncodedSize(codePoint);
     if (length == 0 || position < 0 || length > bufferSize - position) return position;
     unsigned char* out = static_cast<unsigned char*>(buffer) + position;
@@ -81,7 +88,8 @@ int CUTF16CharEncoding::findCharStart(const void* data, int size, int position) 
     return -1;
 }
 
-int CUTF16CharEncoding::decodeCharStrict(std::uint32_t& codePoint, const void* data, int size, int position) const {
+int CUTF16CharEncoding::decodeCharStrict(std::uint32_t& codePoint, const void* data, int size,
+                                         int position) const {
     const int length = getCharSize(data, size, position);
     if (length < 0) return -1;
     const unsigned unit = unitAt(data, position);
@@ -130,6 +138,11 @@ int CUTF16CharEncoding::decodePreviousChar(std::uint32_t& codePoint, const void*
         if (isLow(unit) && k >= 2 && isHigh(unitAt(data, k - 2))) {
             codePoint = combine(unitAt(data, k - 2), unit);
             return k - 2;
+        }
+        // A high unit counts when its low unit follows inside the data, even past the position.
+        if (isHigh(unit) && size - k >= 4 && isLow(unitAt(data, k + 2))) {
+            codePoint = combine(unit, unitAt(data, k + 2));
+            return k;
         }
     }
     return -1;

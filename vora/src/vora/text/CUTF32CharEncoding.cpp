@@ -20,7 +20,8 @@ P<CUTF32CharEncoding>& createUTF32Encoding(P<CUTF32CharEncoding>& out) {
 
 }  // namespace
 
-int CUTF32CharEncoding::encodeChar(std::uint32_t codePoint, void* buffer, int bufferSize, int position) const {
+int CUTF32CharEncoding::encodeChar(std::uint32_t codePoint, void* buffer, int bufferSize,
+                                   int position) const {
     if (position < 0 || bufferSize - position < 4) return position;
     std::memcpy(static_cast<unsigned char*>(buffer) + position, &codePoint, sizeof codePoint);
     return position + 4;
@@ -50,7 +51,8 @@ int CUTF32CharEncoding::findCharStart(const void*, int size, int position) const
     return size - position >= 4 ? position : -1;
 }
 
-int CUTF32CharEncoding::decodeCharStrict(std::uint32_t& codePoint, const void* data, int size, int position) const {
+int CUTF32CharEncoding::decodeCharStrict(std::uint32_t& codePoint, const void* data, int size,
+                                         int position) const {
     return decodeChar(codePoint, data, size, position);
 }
 

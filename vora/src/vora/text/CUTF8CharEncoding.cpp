@@ -5,9 +5,13 @@ namespace vora {
 
 namespace {
 
-const unsigned char* bytes(const void* data) { return static_cast<const unsigned char*>(data); }
+const unsigned char* bytes(const void* data) {
+    return static_cast<const unsigned char*>(data);
+}
 
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool isContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
 
 P<CUTF8CharEncoding>& createUTF8Encoding(P<CUTF8CharEncoding>& out) {
     out = newObject<CUTF8CharEncoding>();
@@ -42,7 +46,8 @@ int utf8DecodeChar(std::uint32_t& codePoint, const unsigned char* data, int size
             codePoint = ((lead & 0x1Fu) << 6) | (data[position + 1] & 0x3Fu);
             break;
         case 3:
-            codePoint = ((lead & 0x0Fu) << 12) | ((data[position + 1] & 0x3Fu) << 6) | (data[position + 2] & 0x3Fu);
+            codePoint =
+                ((lead & 0x0Fu) << 12) | ((data[position + 1] & 0x3Fu) << 6) | (data[position + 2] & 0x3Fu);
             break;
         default:
             codePoint = ((lead & 0x07u) << 18) | ((data[position + 1] & 0x3Fu) << 12) |
@@ -145,7 +150,8 @@ int CUTF8CharEncoding::findCharStart(const void* data, int size, int position) c
     return -1;
 }
 
-int CUTF8CharEncoding::decodeCharStrict(std::uint32_t& codePoint, const void* data, int size, int position) const {
+int CUTF8CharEncoding::decodeCharStrict(std::uint32_t& codePoint, const void* data, int size,
+                                        int position) const {
     return utf8DecodeChar(codePoint, bytes(data), size, position);
 }
 

@@ -17,10 +17,11 @@ P<IString>& createShared(P<IString>& out) {
     return out;
 }
 
-class CEmptyString final : public CUTF8String {
-public:
-    CEmptyString() : CUTF8String(reinterpret_cast<const char*>(emptyText), 0, 0, borrowStorage) {}
-};
+/// The empty string: a plain UTF-8 string over the static empty text, borrowed.
+P<IString>& createEmptyString(P<IString>& out) {
+    out = newObject<CUTF8String>(reinterpret_cast<const char*>(emptyText), 0, 0, CString::borrowStorage);
+    return out;
+}
 
 }  // namespace
 
@@ -40,8 +41,8 @@ CUTF16String::CUTF16String(const void* data, int byteLength, int charCount, int 
     : CString(data, byteLength, charCount, byteLength == -1, CUTF16CharEncoding::get().get(), mode) {}
 
 CUTF32String::CUTF32String(const std::uint32_t* data, int unitCount, int mode)
-    : CString(data, unitCount == -1 ? -1 : 4 * unitCount, unitCount, unitCount == -1, CUTF32CharEncoding::get().get(),
-              mode) {}
+    : CString(data, unitCount == -1 ? -1 : 4 * unitCount, unitCount, unitCount == -1,
+              CUTF32CharEncoding::get().get(), mode) {}
 
 CLatin1String::CLatin1String(const char* data, int length, int mode) : CString(data, length, mode) {}
 CLatin1String::CLatin1String(const IString* source) : CString(source, CLatin1CharEncoding::get().get()) {}
@@ -66,21 +67,37 @@ TNullString<char, CLatin1String>::TNullString()
 P<IString> nullUTF8String() {
     return globalObject<IString, createShared<TNullString<unsigned char, CUTF8String>>>();
 }
-P<IString> nullCPString() { return globalObject<IString, createShared<TNullString<unsigned char, CCPString>>>(); }
-P<IString> nullWCharString() { return globalObject<IString, createShared<TNullString<wchar_t, CWCharString>>>(); }
+P<IString> nullCPString() {
+    return globalObject<IString, createShared<TNullString<unsigned char, CCPString>>>();
+}
+P<IString> nullWCharString() {
+    return globalObject<IString, createShared<TNullString<wchar_t, CWCharString>>>();
+}
 P<IString> nullUTF16String() {
     return globalObject<IString, createShared<TNullString<unsigned char, CUTF16String>>>();
 }
 P<IString> nullUTF32String() {
     return globalObject<IString, createShared<TNullString<unsigned int, CUTF32String>>>();
 }
-P<IString> nullLatin1String() { return globalObject<IString, createShared<TNullString<char, CLatin1String>>>(); }
-P<IString> emptyString() { return globalObject<IString, createShared<CEmptyString>>(); }
+P<IString> nullLatin1String() {
+    return globalObject<IString, createShared<TNullString<char, CLatin1String>>>();
+}
+P<IString> emptyString() {
+    return globalObject<IString, createEmptyString>();
+}
 
-P<IString> newCPString(const IString* source) { return newObject<CCPString>(source); }
-P<IString> newUTF8String(const IString* source) { return newObject<CUTF8String>(source); }
-P<IString> newWCharString(const IString* source) { return newObject<CWCharString>(source); }
-P<IString> newLatin1String(const IString* source) { return newObject<CLatin1String>(source); }
+P<IString> newCPString(const IString* source) {
+    return newObject<CCPString>(source);
+}
+P<IString> newUTF8String(const IString* source) {
+    return newObject<CUTF8String>(source);
+}
+P<IString> newWCharString(const IString* source) {
+    return newObject<CWCharString>(source);
+}
+P<IString> newLatin1String(const IString* source) {
+    return newObject<CLatin1String>(source);
+}
 
 P<CString> newLatin1CString(const char* data, int length, int mode) {
     return newObject<CString>(data, length, mode);

@@ -13,16 +13,34 @@
 namespace vora {
 
 /// The simple lower-case folding of the IgnoreCase operations.
-inline CodePoint fold(CodePoint c) { return unicodeTables().toLower(c); }
+inline CodePoint fold(CodePoint c) {
+    return unicodeTables().toLower(c);
+}
 
 /// Whether two code points match, folded when the comparison ignores case.
 inline bool sameCodePoint(CodePoint a, CodePoint b, bool caseSensitive) {
     return a == b || (!caseSensitive && fold(a) == fold(b));
 }
 
+// The argument kinds as cursors, each read forwards from its start. A null text reads as empty
+// text, a set without units as the empty set, so that no argument is read outside its bytes.
+inline CCharCursor textCursor(const wchar_t* s) {
+    return s ? CCharCursor(s, -1) : CCharCursor(L"", 0);
+}
+inline CCharCursor textCursor(const char* s) {
+    return CCharCursor(s ? s : "");
+}
+inline CCharCursor textCursor(const IString* s) {
+    return s ? CCharCursor(*s) : CCharCursor(L"", 0);
+}
+template <class Unit>
+CCharCursor setCursor(CharArrayArg<Unit>& set) {
+    return set.units ? CCharCursor(set) : CCharCursor(L"", 0);
+}
+
 // Comparison. start null means {0, 0}; a start with charIndex -1 reads the receiver as empty.
-int compareCodePoints(const CString& receiver, CCharCursor& argument, const StringPosition* start, int maxCount,
-                      bool prefix);
+int compareCodePoints(const CString& receiver, CCharCursor& argument, const StringPosition* start,
+                      int maxCount, bool prefix);
 int compareCodePointsNoCase(const CString& receiver, CCharCursor& argument, const StringPosition* start,
                             int maxCount, bool prefix);
 
@@ -43,8 +61,8 @@ StringPosition findLastAnyString(const CString& receiver, Latin1StringListArg& l
                                  int* matchedIndex, bool caseSensitive);
 StringPosition findLastAnyString(const CString& receiver, IStringListArg& list, StringPosition start,
                                  int* matchedIndex, bool caseSensitive);
-StringPosition findCharInSet(const CString& receiver, CCharCursor& set, StringPosition start, int* matchedIndex,
-                             bool caseSensitive);
+StringPosition findCharInSet(const CString& receiver, CCharCursor& set, StringPosition start,
+                             int* matchedIndex, bool caseSensitive);
 StringPosition findLastCharInSet(const CString& receiver, CCharCursor& set, StringPosition start,
                                  int* matchedIndex, bool caseSensitive);
 /// The index of the first member equal to c, read from the set cursor's current place; -1 if none.
@@ -61,8 +79,8 @@ bool findAnyRange(const CString& receiver, WCharStringListArg& list, const Strin
                   bool caseSensitive, StringPosition& matchStart, StringPosition& matchEnd);
 bool findAnyRange(const CString& receiver, Latin1StringListArg& list, const StringPosition* start,
                   bool caseSensitive, StringPosition& matchStart, StringPosition& matchEnd);
-bool findAnyRange(const CString& receiver, IStringListArg& list, const StringPosition* start, bool caseSensitive,
-                  StringPosition& matchStart, StringPosition& matchEnd);
+bool findAnyRange(const CString& receiver, IStringListArg& list, const StringPosition* start,
+                  bool caseSensitive, StringPosition& matchStart, StringPosition& matchEnd);
 
 // Splicing.
 /// The receiver with count characters at from (-1: to the end) replaced by what the cursor yields,

@@ -63,8 +63,7 @@ int TMultiEnum<Sub>::getCount() {
 
 template <class Sub>
 PC<IBase> TMultiEnum<Sub>::nextElement() {
-    if (Sub* sub = advance())
-        return sub->nextElement();
+    if (Sub* sub = advance()) return sub->nextElement();
     throw CEndOfEnumError(this, nullptr);
 }
 
@@ -79,8 +78,7 @@ template class TMultiEnum<IEnum>;
 template class TMultiEnum<IConstEnum>;
 
 P<IBase> CMultiEnum::nextMutableElement() {
-    if (IEnum* sub = advance())
-        return sub->nextMutableElement();
+    if (IEnum* sub = advance()) return sub->nextMutableElement();
     throw CEndOfEnumError(this, nullptr);
 }
 

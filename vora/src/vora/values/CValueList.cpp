@@ -6,6 +6,7 @@
 
 #include "vora/core/errors.h"
 #include "vora/core/queryInterface.h"
+#include "vora/uri/IURI.h"
 #include "vora/values/CArray.h"
 #include "vora/values/boxed.h"
 
@@ -20,8 +21,7 @@ bool CValueList::CNameEnum::hasMoreElements() {
 }
 
 PC<IBase> CValueList::CNameEnum::nextElement() {
-    if (!hasMoreElements())
-        throw CEndOfEnumError(this, nullptr);
+    if (!hasMoreElements()) throw CEndOfEnumError(this, nullptr);
     PC<IBase> name(node_->value.name.get());
     advance();
     return name;
@@ -35,11 +35,9 @@ void CValueList::CNameEnum::reset() {
 }
 
 void CValueList::CNameEnum::advance() {
-    if (node_)
-        node_ = node_->next;
+    if (node_) node_ = node_->next;
     const Table& table = list_->table_;
-    while (!node_ && ++bucketIndex_ < table.bucketCount())
-        node_ = table.bucket(bucketIndex_);
+    while (!node_ && ++bucketIndex_ < table.bucketCount()) node_ = table.bucket(bucketIndex_);
 }
 
 CValueList::CValueList(bool caseSensitive) : caseSensitive_(caseSensitive) {}
@@ -87,13 +85,13 @@ String CValueList::getString(String name, const String& defaultValue) {
     return value->isNull() ? defaultValue : value;
 }
 
-P<IURI> CValueList::getURI(String, IURI*) {
-    throw CMethodNotImplementedError("getURI", this, nullptr);
+P<IURI> CValueList::getURI(String name, IURI* defaultValue) {
+    if (IURI* uri = queryInterface<IURI>(get(name).get())) return uri;
+    return defaultValue;
 }
 
 P<IValueList> CValueList::getValueList(String name, IValueList* defaultValue) {
-    if (IValueList* list = queryInterface<IValueList>(get(name).get()))
-        return list;
+    if (IValueList* list = queryInterface<IValueList>(get(name).get())) return list;
     return defaultValue;
 }
 
@@ -101,13 +99,11 @@ P<IArray> CValueList::getValueLists(String name) {
     P<IArray> lists = newObject<CArray>(TSimpleArray<P<IBase>>::defaultGrowBy);
     const P<IBase> value = get(name);
     IArray* array = queryInterface<IArray>(value.get());
-    if (!array)
-        return lists;
+    if (!array) return lists;
     for (int k = 0; k < array->getCount(); ++k) {
         IBase* item = array->get(k);
         IValueList* list = queryInterface<IValueList>(item);
-        if (item && !list)
-            throw CCastError(item, typeid(IValueList));
+        if (item && !list) throw CCastError(item, typeid(IValueList));
         lists->add(list);
     }
     return lists;
@@ -147,14 +143,12 @@ bool CValueList::setFloat(String name, float value) {
 bool CValueList::setValueLists(String name, const P<IArray>& lists) {
     const P<IArray> copy = newObject<CArray>(TSimpleArray<P<IBase>>::defaultGrowBy);
     // A plain cast: the items are taken as they are, without following redirects.
-    for (int k = 0; k < lists->getCount(); ++k)
-        copy->add(dynamic_cast<IValueList*>(lists->get(k)));
+    for (int k = 0; k < lists->getCount(); ++k) copy->add(dynamic_cast<IValueList*>(lists->get(k)));
     return set(name, copy.get());
 }
 
 bool CValueList::remove(String name) {
-    if (!table_.remove(makeKey(name)))
-        return false;
+    if (!table_.remove(makeKey(name))) return false;
     ++generation_;
     return true;
 }
@@ -184,8 +178,7 @@ IValueList* CValueList::assign(IValueList* other) {
     const bool caseSensitive = other->isCaseSensitive();
     clear();
     caseSensitive_ = caseSensitive;
-    for (const auto& [name, value] : entries)
-        set(name, value.get());
+    for (const auto& [name, value] : entries) set(name, value.get());
     return this;
 }
 

@@ -41,12 +41,10 @@ std::vector<T> collectElements(Enum* items) {
     std::vector<T> elements;
     const int count = items->getCount();
     if (count < 0) {
-        while (items->hasMoreElements())
-            elements.push_back(next());
+        while (items->hasMoreElements()) elements.push_back(next());
     } else {
         elements.reserve(static_cast<std::size_t>(count));
-        for (int k = 0; k < count; ++k)
-            elements.push_back(next());
+        for (int k = 0; k < count; ++k) elements.push_back(next());
     }
     return elements;
 }
@@ -57,8 +55,7 @@ std::vector<T> collectItems(Array* items) {
     const int count = items->getCount();
     std::vector<T> elements;
     elements.reserve(static_cast<std::size_t>(count));
-    for (int k = 0; k < count; ++k)
-        elements.emplace_back(items->get(k));
+    for (int k = 0; k < count; ++k) elements.emplace_back(items->get(k));
     return elements;
 }
 
@@ -87,19 +84,16 @@ void insertItems(TSimpleArray<T>& array, int index, std::vector<T>&& elements) {
     const int at = resolveIndex(array, index);
     const int oldCount = array.count();
     const int n = static_cast<int>(elements.size());
-    if (n == 0)
-        return;
+    if (n == 0) return;
     array.setCount(oldCount + n);
     array.moveItems(at + n, at, oldCount - at);
-    for (int k = 0; k < n; ++k)
-        array[at + k] = std::move(elements[static_cast<std::size_t>(k)]);
+    for (int k = 0; k < n; ++k) array[at + k] = std::move(elements[static_cast<std::size_t>(k)]);
 }
 
 /// The first occurrence of each element, in order; absent ones are skipped.
 template <class T>
 void removeItems(TSimpleArray<T>& array, const std::vector<T>& elements) {
-    for (const T& element : elements)
-        array.remove(element.get());
+    for (const T& element : elements) array.remove(element.get());
 }
 
 template <class T>
@@ -117,23 +111,19 @@ void insertOrMove(TSimpleArray<T>& array, int index, Item<T> item) {
 template <class T, class Compare>
 void heapSort(TSimpleArray<T>& array, Compare&& cmp) {
     const int count = array.count();
-    if (count < 2)
-        return;
+    if (count < 2) return;
     // Heap positions are 1-based: position p is index p - 1.
     const auto at = [&array](int position) -> T& { return array[position - 1]; };
     const auto siftDown = [&](int k, int last) {
         for (int j = 2 * k; j <= last; j = 2 * k) {
-            if (j < last && cmp(at(j + 1), at(j)) > 0)
-                ++j;  // the later child wins only when greater
-            if (cmp(at(k), at(j)) >= 0)
-                return;
+            if (j < last && cmp(at(j + 1), at(j)) > 0) ++j;  // the later child wins only when greater
+            if (cmp(at(k), at(j)) >= 0) return;
             at(k).swap(at(j));
             k = j;
         }
     };
     // Position 1 is left to the first extraction step, which sifts it anyway.
-    for (int k = count / 2; k >= 2; --k)
-        siftDown(k, count);
+    for (int k = count / 2; k >= 2; --k) siftDown(k, count);
     for (int last = count; last >= 2; --last) {
         siftDown(1, last);
         at(1).swap(at(last));
@@ -150,12 +140,10 @@ int compareByComparable(const T& a, const T& b, bool ascending) {
     } else {
         const auto* comparable =
             queryInterface<IComparable>(const_cast<IBase*>(static_cast<const IBase*>(a.get())));
-        if (!comparable)
-            throw CCastError(a.get(), typeid(IComparable));
+        if (!comparable) throw CCastError(a.get(), typeid(IComparable));
         order = comparable->compareTo(b.get());
     }
-    if (ascending)
-        return order;
+    if (ascending) return order;
     return order < 0 ? 1 : (order > 0 ? -1 : 0);
 }
 
@@ -168,8 +156,7 @@ void sortByComparable(TSimpleArray<T>& array, bool ascending) {
 /// enumerator when the cursor stands on none.
 template <class T>
 T nextOrThrow(TArrayCursor<T>& cursor, const IBase* enumerator) {
-    if (const T* item = cursor.advance())
-        return *item;
+    if (const T* item = cursor.advance()) return *item;
     throw CEndOfEnumError(enumerator, nullptr);
 }
 

@@ -30,7 +30,9 @@ void CGlobalMutexImpl::lock() {
         throw CException(String("Error locking global mutex ") + name_, String(nullStringTag));
 }
 
-void CGlobalMutexImpl::unlock() { ReleaseMutex(handle_.get()); }
+void CGlobalMutexImpl::unlock() {
+    ReleaseMutex(handle_.get());
+}
 
 bool CGlobalMutexImpl::tryLock(int milliseconds) {
     return waitTakingOver(handle_.get(), static_cast<DWORD>(milliseconds)) == WAIT_OBJECT_0;

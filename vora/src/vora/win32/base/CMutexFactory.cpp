@@ -6,9 +6,13 @@
 
 namespace vora::win32 {
 
-P<IMutex> CMutexFactory::createMutex() { return newObject<CMutexImpl>(); }
+P<IMutex> CMutexFactory::createMutex() {
+    return newObject<CMutexImpl>();
+}
 
-P<IMutex> CMutexFactory::createGlobalMutex(const String& name) { return newObject<CGlobalMutexImpl>(name); }
+P<IMutex> CMutexFactory::createGlobalMutex(const String& name) {
+    return newObject<CGlobalMutexImpl>(name);
+}
 
 P<IMutexFactory>& createMutexFactory(P<IMutexFactory>& factory) {
     factory = newObject<CMutexFactory>();

@@ -4,7 +4,9 @@
 
 namespace vora::win32 {
 
-void sleepOneMillisecond() { Sleep(1); }
+void sleepOneMillisecond() {
+    Sleep(1);
+}
 
 int codePageCharToUnicode(int byte) {
     const char in = static_cast<char>(byte);
@@ -12,6 +14,8 @@ int codePageCharToUnicode(int byte) {
     return MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, &in, 1, &out, 1) == 1 ? out : 0;
 }
 
-void outputDebugString(const wchar_t* text) { OutputDebugStringW(text); }
+void outputDebugString(const wchar_t* text) {
+    OutputDebugStringW(text);
+}
 
 }  // namespace vora::win32

@@ -1,11 +1,24 @@
 #include "vora/system/creators.h"
 
+#include "vora/log/CLogManager.h"
+#include "vora/streams/CStreamManager.h"
 #include "vora/text/CStringLocalizer.h"
 
 namespace vora::win32 {
 
 P<IStringLocalizer>& createStringLocalizer(P<IStringLocalizer>& out) {
     out = newObject<CStringLocalizer>();
+    return out;
+}
+
+P<ILogManager>& createLogManager(P<ILogManager>& out) {
+    out = newObject<CLogManager>();
+    return out;
+}
+
+P<IStreamManager>& createStreamManager(P<IStreamManager>& out) {
+    // The factory of local files, the manager's first, is registered here once the disk streams exist.
+    out = newObject<CStreamManager>();
     return out;
 }
 

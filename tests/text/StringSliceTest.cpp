@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/guardedString.h"
+#include "support/textKinds.h"
+#include "support/textSupport.h"
+#include "vora/text/CStringSlice.h"
+#include "vora/text/String.h"
+
+namespace vora {
+namespace {
+
+using test::allEncodings;
+using test::encodingName;
+using test::forEachTextKind;
+using test::inEncoding;
+using test::toUtf8;
+
+constexpr char32_t highSurrogate = 0xD800;    // UTF-16 cannot store it; UTF-8 can
+constexpr char32_t beyondUnicode = 0x110000;  // only UTF-32 can store it
+
+bool isSlice(const IString* string) {
+    return dynamic_cast<const CStringSlice*>(string) != nullptr;
+}
+
+// A slice shares its receiver's bytes and encoding, is never terminated, and clamps every index
+// or position that does not belong to the receiver instead of reading outside it.
+TEST(StringSlice, CutsRangesAndClampsWrongOnes) {
+    const struct {
+        int from, to;
+        const char* text;
+    } cases[] = {
+        {0, -1, "h\u00E9llo"},
+        {1, -1, "\u00E9llo"},
+        {1, 2, "\u00E9"},
+        {2, 2, ""},
+        {3, 1, ""},    // to before from
+        {-1, 2, ""},   // from -1 is the end
+        {4, 99, "o"},  // beyond the end is the end
+        {99, 2, ""},
+        {-7, -9, ""},
+    };
+    for (std::uint32_t id : allEncodings) {
+        const String s = inEncoding(id, "h\u00E9llo");
+        const auto* bytes = static_cast<const unsigned char*>(s->getData());
+        for (const auto& [from, to, text] : cases) {
+            const P<IString> slice = s->slice(from, to);
+            const std::string where =
+                std::string(encodingName(id)) + " " + std::to_string(from) + ".." + std::to_string(to);
+            EXPECT_EQ(toUtf8(slice.get()), text) << where;
+            EXPECT_EQ(slice->getLength(), test::decodedLength(slice.get())) << where;
+            EXPECT_EQ(slice->getEncodingId(), id) << where;
+            EXPECT_FALSE(slice->isNullTerminated()) << where;
+            EXPECT_FALSE(slice->isNull()) << where;
+            const auto* sliceBytes = static_cast<const unsigned char*>(slice->getData());
+            EXPECT_TRUE(sliceBytes >= bytes &&
+                        sliceBytes + slice->getByteLength() <= bytes + s->getByteLength())
+                << where;
+        }
+        // Positions: to noPosition is the end; positions of no character of s are clamped.
+        EXPECT_EQ(toUtf8(s->slice(s->getPosition(1), noPosition).get()), "\u00E9llo") << encodingName(id);
+        EXPECT_EQ(toUtf8(s->slice(StringPosition{2, 999}, StringPosition{3, -4}).get()), "l")
+            << encodingName(id);
+        EXPECT_EQ(toUtf8(s->slice(StringPosition{-3, 1}, s->getPosition(2)).get()), "") << encodingName(id);
+    }
+}
+
+TEST(StringSlice, OutlivesItsSourceAndCopiesWhenTerminated) {
+    String source = inEncoding(utf16EncodingId, "abcdef");
+    const String outer = source.slice(1, -1);
+    const String inner = outer.slice(1, 3);
+    const auto* bytes = static_cast<const unsigned char*>(source->getData());
+    source = String();
+    EXPECT_EQ(toUtf8(inner), "cd");
+    EXPECT_EQ(inner->getData(), bytes + 2 * 2);  // a slice of a slice reads the first string's bytes
+
+    const String terminated = inner.toNullTerminated();
+    EXPECT_NE(terminated.get(), inner.get());
+    EXPECT_TRUE(terminated->isNullTerminated());
+    EXPECT_TRUE(test::hasTerminator(terminated.get()));
+    EXPECT_EQ(toUtf8(terminated), "cd");
+}
+
+// Each slice holds the string that owns the bytes, not the slice it was cut from, so releasing the
+// last of a long line of slices releases one string, not a chain deep enough to exhaust the stack.
+TEST(StringSlice, NestsWithoutChaining) {
+    constexpr int depth = 100000;
+    String s = inEncoding(utf8EncodingId, "abc").slice(0, -1);
+    for (int k = 0; k < depth; ++k) s = s.slice(0, -1);
+    EXPECT_EQ(toUtf8(s), "abc");
+    s = String();
+}
+
+TEST(StringSlice, OfTheNullStringIsEmptyNotNull) {
+    const String null(nullStringTag);
+    const String slice = null.slice(0, -1);
+    EXPECT_TRUE(slice->isEmpty());
+    EXPECT_FALSE(slice->isNull());
+    const String appended = null + "x";
+    EXPECT_EQ(toUtf8(appended), "x");
+    EXPECT_FALSE(appended->isNull());
+    EXPECT_EQ(appended->getEncodingId(), null->getEncodingId());
+}
+
+enum class Edit { append, prepend, replaceRange };
+
+// The splices give a new terminated string in the receiver's encoding, whichever argument kind
+// carries the text; a from beyond the end is the end, a count past the end runs to the end, and a
+// negative count other than -1 removes nothing.
+TEST(StringSplice, EditsInEveryEncodingAndArgumentKind) {
+    const struct {
+        Edit op;
+        int from, count;
+        const char* inserted;
+        const char* result;
+    } cases[] = {
+        {Edit::append, 0, 0, "xy", "abcdxy"},      {Edit::append, 0, 0, "", "abcd"},
+        {Edit::prepend, 0, 0, "xy", "xyabcd"},     {Edit::replaceRange, 1, -1, "X", "aX"},
+        {Edit::replaceRange, 1, 0, "X", "aXbcd"},  {Edit::replaceRange, 1, 2, "XYZ", "aXYZd"},
+        {Edit::replaceRange, 0, 0, "", "abcd"},    {Edit::replaceRange, 1, 99, "X", "aX"},
+        {Edit::replaceRange, 1, -5, "X", "aXbcd"}, {Edit::replaceRange, 99, 1, "X", "abcdX"},
+        {Edit::replaceRange, -1, 2, "X", "abcdX"}, {Edit::replaceRange, 4, -1, "", "abcd"},
+    };
+    for (std::uint32_t id : allEncodings) {
+        const String s = inEncoding(id, "abcd");
+        for (const auto& [op, from, count, inserted, result] : cases) {
+            SCOPED_TRACE(std::string(encodingName(id)) + " -> " + result);
+            forEachTextKind(inserted, [&](auto text) {
+                const P<IString> edited = op == Edit::append    ? s->append(text)
+                                          : op == Edit::prepend ? s->prepend(text)
+                                                                : s->replaceRange(from, count, text);
+                EXPECT_EQ(toUtf8(edited.get()), result);
+                EXPECT_NE(edited.get(), s.get());
+                EXPECT_EQ(edited->getEncodingId(), id);
+                EXPECT_EQ(edited->getLength(), test::decodedLength(edited.get()));
+                EXPECT_TRUE(edited->isNullTerminated());
+                EXPECT_TRUE(test::hasTerminator(edited.get()));
+            });
+        }
+    }
+}
+
+// Positions of no character of the string are taken as its end, or, with a character index
+// inside it, as that character; nothing reads past either end of the bytes.
+TEST(StringSplice, TakesWrongPositionsWithoutReadingOutside) {
+    for (auto guard : {test::GuardedString::guardAfter, test::GuardedString::guardBefore}) {
+        for (std::uint32_t id : allEncodings) {
+            SCOPED_TRACE(encodingName(id));
+            const test::GuardedString s(inEncoding(id, "abcd"), guard);
+            EXPECT_EQ(toUtf8(s->replaceRange(StringPosition{2, 999}, 1, "X").get()), "abXd");
+            EXPECT_EQ(toUtf8(s->replaceRange(StringPosition{-7, 3}, 1, "X").get()), "abcdX");
+            EXPECT_EQ(toUtf8(s->replaceRange(noPosition, -1, "X").get()), "abcdX");
+            EXPECT_EQ(toUtf8(s->replaceRange(StringPosition{3, -2}, 99, L"X").get()), "abcX");
+            EXPECT_EQ(toUtf8(s->slice(StringPosition{1, -1}, StringPosition{99, 99}).get()), "bcd");
+            EXPECT_EQ(toUtf8(s->slice(7, 2).get()), "");
+        }
+    }
+}
+
+TEST(StringSplice, OfASliceIsAPlainString) {
+    const String slice = inEncoding(utf16EncodingId, "abcd").slice(1, 3);
+    const P<IString> edited = slice->append("x");
+    EXPECT_EQ(toUtf8(edited.get()), "bcx");
+    EXPECT_FALSE(isSlice(edited.get()));
+    EXPECT_TRUE(edited->isNullTerminated());
+    EXPECT_EQ(edited->getEncodingId(), utf16EncodingId);
+}
+
+// The result is in the receiver's encoding unless that cannot store an inserted code point which
+// UTF-8 can; then it is UTF-8, with the receiver's text and the insertion at the same character.
+// Latin-1 and UTF-32 store every code point; one above U+10FFFF is left out where it cannot be
+// stored, so the count always matches what the result holds.
+TEST(StringSplice, SwitchesToUTF8OnlyForWhatItCannotStore) {
+    const struct {
+        std::uint32_t receiverId;
+        const char* receiver;
+        int at;
+        std::u32string inserted;
+        std::uint32_t resultId;
+        std::u32string result;
+    } cases[] = {
+        {utf16EncodingId, "ab", 2, U"\u00E9", utf16EncodingId, U"ab\u00E9"},
+        {latin1EncodingId, "ab", 2, U"\u20AC", latin1EncodingId, U"ab?"},
+        {codePageEncodingId, "ab", 2, U"\u4E2D", utf8EncodingId, U"ab\u4E2D"},
+        {codePageEncodingId, "ab", 2, U"\u20AC", utf8EncodingId, U"ab\u20AC"},
+        {codePageEncodingId, "\u00E9a", 1, U"x", codePageEncodingId, U"\u00E9xa"},
+        {codePageEncodingId, "\u00E9a", 1, U"\u4E2D", utf8EncodingId, U"\u00E9\u4E2Da"},
+        {utf16EncodingId, "ab", 1, {highSurrogate}, utf8EncodingId, {U'a', highSurrogate, U'b'}},
+        {utf32EncodingId, "ab", 2, {beyondUnicode}, utf32EncodingId, {U'a', U'b', beyondUnicode}},
+        {utf8EncodingId, "ab", 1, {beyondUnicode, U'x'}, utf8EncodingId, U"axb"},
+        {utf16EncodingId, "ab", 1, {beyondUnicode}, utf16EncodingId, U"ab"},
+        {codePageEncodingId, "ab", 1, {beyondUnicode}, codePageEncodingId, U"ab"},
+        {utf16EncodingId,
+         "ab",
+         2,
+         {beyondUnicode, highSurrogate},
+         utf8EncodingId,
+         {U'a', U'b', highSurrogate}},
+    };
+    for (const auto& [receiverId, receiver, at, inserted, resultId, result] : cases) {
+        const P<IString> edited =
+            inEncoding(receiverId, receiver)->replaceRange(at, 0, test::utf32(inserted).get());
+        const String expected = test::utf32(result);
+        const std::string where = std::string(encodingName(receiverId)) + " -> " + toUtf8(expected);
+        EXPECT_EQ(toUtf8(edited.get()), toUtf8(expected)) << where;
+        EXPECT_EQ(edited->getLength(), expected->getLength()) << where;
+        EXPECT_EQ(edited->getLength(), test::decodedLength(edited.get())) << where;
+        EXPECT_EQ(edited->getEncodingId(), resultId) << where;
+    }
+}
+
+}  // namespace
+}  // namespace vora

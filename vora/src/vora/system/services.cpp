@@ -1,0 +1,23 @@
+// The accessors of the system services: each binds its interface to the creator that the Windows
+// layer defines, and the registry makes the service on its first request.
+
+#include "vora/core/CGlobalObjFactory.h"
+#include "vora/system/ISignal.h"
+#include "vora/system/ISimpleThreadLocalStorage.h"
+#include "vora/system/IThreadManager.h"
+
+namespace vora {
+
+const P<IThreadManager>& IThreadManager::get() {
+    return globalObject<IThreadManager, win32::createThreadManager>();
+}
+
+const P<ISimpleThreadLocalStorageFactory>& ISimpleThreadLocalStorageFactory::get() {
+    return globalObject<ISimpleThreadLocalStorageFactory, win32::createSimpleThreadLocalStorageFactory>();
+}
+
+const P<ISignalFactory>& ISignalFactory::get() {
+    return globalObject<ISignalFactory, win32::createSignalFactory>();
+}
+
+}  // namespace vora
