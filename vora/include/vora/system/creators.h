@@ -9,6 +9,7 @@ namespace vora {
 class ILogManager;
 class IStreamManager;
 class IStringLocalizer;
+class ITimeManager;
 }  // namespace vora
 
 namespace vora::win32 {
@@ -16,5 +17,6 @@ namespace vora::win32 {
 P<IStringLocalizer>& createStringLocalizer(P<IStringLocalizer>& out);
 P<ILogManager>& createLogManager(P<ILogManager>& out);
 P<IStreamManager>& createStreamManager(P<IStreamManager>& out);
+P<ITimeManager>& createTimeManager(P<ITimeManager>& out);
 
 }  // namespace vora::win32

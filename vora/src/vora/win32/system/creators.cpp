@@ -3,6 +3,7 @@
 #include "vora/log/CLogManager.h"
 #include "vora/streams/CStreamManager.h"
 #include "vora/text/CStringLocalizer.h"
+#include "vora/win32/system/CTimeManager.h"
 
 namespace vora::win32 {
 
@@ -19,6 +20,11 @@ P<ILogManager>& createLogManager(P<ILogManager>& out) {
 P<IStreamManager>& createStreamManager(P<IStreamManager>& out) {
     // The factory of local files, the manager's first, is registered here once the disk streams exist.
     out = newObject<CStreamManager>();
+    return out;
+}
+
+P<ITimeManager>& createTimeManager(P<ITimeManager>& out) {
+    out = newObject<CTimeManager>();
     return out;
 }
 
