@@ -3,6 +3,7 @@
 #include "vora/log/CLogManager.h"
 #include "vora/streams/CStreamManager.h"
 #include "vora/text/CStringLocalizer.h"
+#include "vora/values/CMersenneTwisterRandomNumberGenerator.h"
 #include "vora/win32/system/CTimeManager.h"
 
 namespace vora::win32 {
@@ -25,6 +26,12 @@ P<IStreamManager>& createStreamManager(P<IStreamManager>& out) {
 
 P<ITimeManager>& createTimeManager(P<ITimeManager>& out) {
     out = newObject<CTimeManager>();
+    return out;
+}
+
+P<CMersenneTwisterRandomNumberGenerator>& createRandomNumberGenerator(
+    P<CMersenneTwisterRandomNumberGenerator>& out) {
+    out = newObject<CMersenneTwisterRandomNumberGenerator>();
     return out;
 }
 
