@@ -13,6 +13,7 @@
 #include "vora/text/stringConv.h"
 #include "vora/uri/CURI.h"
 #include "vora/win32/base/UniqueHandle.h"
+#include "vora/win32/base/win32Support.h"
 
 namespace vora::win32 {
 
@@ -27,13 +28,6 @@ constexpr DWORD environmentBufferLength = 32000;
 constexpr std::string_view invalidNameChars = "\"*/:<>?\\|";
 
 const String nullString{nullStringTag};
-
-bool runsOnWindowsNT() {
-    OSVERSIONINFOW info{};
-    info.dwOSVersionInfoSize = sizeof(info);
-    GetVersionExW(&info);
-    return info.dwPlatformId == VER_PLATFORM_WIN32_NT;
-}
 
 const wchar_t* wideData(const String& wide) {
     return static_cast<const wchar_t*>(wide->getData());
@@ -89,8 +83,8 @@ String CPathes::uriToPath(IURI* uri, int otherSchemes) {
 
     if (wideLength(path) < longPathLength) return path;
     const bool isServerPath = path->startsWith("\\\\", 0);
-    if (runsOnWindowsNT() && isServerPath) return "\\\\?\\UNC\\" + path.slice(2, -1);
-    if (runsOnWindowsNT() && path->charAt(1) == ':') return "\\\\?\\" + path;
+    if (isWindowsNT() && isServerPath) return "\\\\?\\UNC\\" + path.slice(2, -1);
+    if (isWindowsNT() && path->charAt(1) == ':') return "\\\\?\\" + path;
     throw CError(
         String("Error: Windows path is longer than MAX_PATH and the limit cannot be circumvented (path='") +
             path + "').",
@@ -124,7 +118,7 @@ bool CPathes::isRelativePath(const String& path) {
 bool CPathes::fileExists(IURI* uri) {
     const String path = uriToPath(uri, fileSchemeOnly);
     if (path->isNull()) return false;
-    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | (runsOnWindowsNT() ? FILE_SHARE_DELETE : 0);
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | (isWindowsNT() ? FILE_SHARE_DELETE : 0);
     const UniqueHandle file(CreateFileW(wideData(toWCharString(path)), 0, share, nullptr, OPEN_EXISTING,
                                         FILE_ATTRIBUTE_NORMAL, nullptr));
     return static_cast<bool>(file);

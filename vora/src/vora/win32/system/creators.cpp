@@ -3,7 +3,9 @@
 #include "vora/log/CLogManager.h"
 #include "vora/streams/CStreamManager.h"
 #include "vora/text/CStringLocalizer.h"
+#include "vora/values/CMersenneTwisterRandomNumberGenerator.h"
 #include "vora/win32/system/CPathes.h"
+#include "vora/win32/system/CTimeManager.h"
 
 namespace vora::win32 {
 
@@ -25,6 +27,17 @@ P<IStreamManager>& createStreamManager(P<IStreamManager>& out) {
 
 P<IPathes>& createPathes(P<IPathes>& out) {
     out = newObject<CPathes>();
+    return out;
+}
+
+P<ITimeManager>& createTimeManager(P<ITimeManager>& out) {
+    out = newObject<CTimeManager>();
+    return out;
+}
+
+P<CMersenneTwisterRandomNumberGenerator>& createRandomNumberGenerator(
+    P<CMersenneTwisterRandomNumberGenerator>& out) {
+    out = newObject<CMersenneTwisterRandomNumberGenerator>();
     return out;
 }
 
