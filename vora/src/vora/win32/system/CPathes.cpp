@@ -155,13 +155,19 @@ String CPathes::expandEnvironmentStrings(const String& text) {
     const String source = toWCharString(text);
     std::vector<wchar_t> buffer;
     // The call answers the length it needs, terminator included; a result that did not fit is asked
-    // for again in a buffer of that length, so it comes back whole.
+    // for again in a buffer of that length. The system may still stop at its own limit of 32767
+    // units while answering the full length: a result shorter than the answer was cut, and refused.
     for (DWORD length = environmentBufferLength;;) {
         buffer.assign(length, L'\0');
         const DWORD needed = ExpandEnvironmentStringsW(wideData(source), buffer.data(), length);
-        if (needed == 0) throw CError("error expanding environmental string", nullString);
-        if (needed <= length) return stringFromWChar(buffer.data(), -1);
-        length = needed;
+        if (needed > length) {
+            length = needed;
+            continue;
+        }
+        const String result = stringFromWChar(buffer.data(), -1);
+        if (needed == 0 || wideLength(result) + 1 != static_cast<int>(needed))
+            throw CError("error expanding environmental string", nullString);
+        return result;
     }
 }
 
