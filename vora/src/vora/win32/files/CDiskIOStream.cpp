@@ -1,0 +1,242 @@
+#include "vora/win32/files/CDiskIOStream.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "vora/core/errors.h"
+#include "vora/core/queryInterface.h"
+#include "vora/streams/IStreamFactory.h"
+#include "vora/system/IPathes.h"
+#include "vora/system/IThreadManager.h"
+#include "vora/text/stringConv.h"
+#include "vora/uri/IURI.h"
+#include "vora/win32/base/win32Error.h"
+#include "vora/win32/base/win32Support.h"
+
+namespace vora::win32 {
+
+namespace {
+
+/// How often a writer that keeps others from writing tries again after a sharing violation, and
+/// how long it waits before each try: at most 3 seconds in all.
+constexpr int sharingRetries = 12;
+constexpr int sharingRetryMilliseconds = 250;
+
+const String nullString{nullStringTag};
+
+CInvalidArgError unnamedInvalidArgument() {
+    return CInvalidArgError(nullString, nullString, nullptr, nullptr);
+}
+
+DWORD shareFlags(int shareMode) {
+    switch (shareMode) {
+        case IStreamFactory::shareNone:
+            return 0;
+        case IStreamFactory::shareRead:
+            return FILE_SHARE_READ;
+        case IStreamFactory::shareReadWrite:
+            // Deleting an open file is shared from Windows 2000 on.
+            return FILE_SHARE_READ | FILE_SHARE_WRITE |
+                   (isOSVersionAtLeast(5, 0, -1, -1) ? FILE_SHARE_DELETE : 0);
+        default:
+            throw unnamedInvalidArgument();
+    }
+}
+
+DWORD creationDisposition(int creation) {
+    switch (creation) {
+        case IStreamFactory::openExisting:
+            return OPEN_EXISTING;
+        case IStreamFactory::createAlways:
+            return CREATE_ALWAYS;
+        case IStreamFactory::openOrCreate:
+            return OPEN_ALWAYS;
+        default:
+            throw unnamedInvalidArgument();
+    }
+}
+
+DWORD desiredAccess(int access) {
+    return ((access & CDiskIOStream::accessRead) ? GENERIC_READ : 0) |
+           ((access & CDiskIOStream::accessWrite) ? GENERIC_WRITE : 0);
+}
+
+void checkCount(int count, const char* argument, const IBase* stream) {
+    if (count < 0) throw CInvalidArgError(argument, nullString, stream, nullptr);
+}
+
+/// The last error of a failed call, thrown as the library's error.
+[[noreturn]] void throwLastError() {
+    throwWin32Error(GetLastError(), nullString, nullptr);
+}
+
+/// Opens the file, trying again after each sharing violation while retries are left; an invalid
+/// handle comes back when the last try failed, with its error as the last error.
+UniqueHandle openFile(const String& path, DWORD access, DWORD share, DWORD creation, DWORD flags,
+                      int retries) {
+    const String widePath = toWCharString(path);
+    for (;;) {
+        UniqueHandle file(CreateFileW(static_cast<const wchar_t*>(widePath->getData()), access, share,
+                                      nullptr, creation, flags, nullptr));
+        if (file || GetLastError() != ERROR_SHARING_VIOLATION || retries-- == 0) return file;
+        IThreadManager::get()->sleep(sharingRetryMilliseconds);
+    }
+}
+
+}  // namespace
+
+class CDiskIOStream::CMarker final : public CObject, public virtual IMarker {
+public:
+    explicit CMarker(std::int64_t position) : position_(position) {}
+    std::int64_t getPosition() override { return position_; }
+    /// A marker holds nothing that could go stale.
+    void invalidate() override {}
+
+private:
+    const std::int64_t position_;
+};
+
+CDiskIOStream::CDiskIOStream(IURI* uri, int shareMode, int creation, int access, bool deleteOnClose)
+    : uri_(uri ? uri->clone() : P<IURI>()), mutex_(createMutex()) {
+    if (!uri) throw CFileNotFoundError();
+    if ((uri->hasScheme() && !uri->isScheme("file")) || !uri->hasPath()) throw CFileNotFoundError(uri);
+    const DWORD share = shareFlags(shareMode);
+    const DWORD disposition = creationDisposition(creation);
+    const DWORD flags = FILE_ATTRIBUTE_NORMAL | (deleteOnClose ? FILE_FLAG_DELETE_ON_CLOSE : 0);
+    const String path = IPathes::get()->uriToPath(uri, IPathes::otherSchemesAsText);
+    // Only a writer that keeps others from writing waits for another holder of the file.
+    const bool waits = (access & accessWrite) && shareMode != IStreamFactory::shareReadWrite;
+
+    file_ = openFile(path, desiredAccess(access), share, disposition, flags, waits ? sharingRetries : 0);
+    if (file_) return;
+    switch (const DWORD error = GetLastError()) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+            throw CFileNotFoundError(uri);
+        case ERROR_ACCESS_DENIED:
+            throw CFileAccessDeniedError(uri);
+        default:
+            throwWin32Error(error, nullString, nullptr);
+    }
+}
+
+CDiskIOStream::~CDiskIOStream() = default;
+
+HANDLE CDiskIOStream::openHandle() const {
+    if (!file_) throw CStreamClosedError();
+    return file_.get();
+}
+
+std::int64_t CDiskIOStream::move(std::int64_t distance, DWORD method) {
+    const CMutexLock lock(mutex_);
+    LARGE_INTEGER to{};
+    to.QuadPart = distance;
+    LARGE_INTEGER position{};
+    if (!SetFilePointerEx(openHandle(), to, &position, method)) throwLastError();
+    return position.QuadPart;
+}
+
+std::int64_t CDiskIOStream::getPosition() {
+    return move(0, FILE_CURRENT);
+}
+
+std::int64_t CDiskIOStream::getSize() {
+    const CMutexLock lock(mutex_);
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(openHandle(), &size)) throwLastError();
+    return size.QuadPart;
+}
+
+bool CDiskIOStream::isClosed() {
+    const CMutexLock lock(mutex_);
+    return !file_;
+}
+
+void CDiskIOStream::close() {
+    const CMutexLock lock(mutex_);
+    file_.reset();
+}
+
+P<IURI> CDiskIOStream::getURI() {
+    return uri_;
+}
+
+int CDiskIOStream::read(void* buffer, int length) {
+    const CMutexLock lock(mutex_);
+    const HANDLE file = openHandle();
+    checkCount(length, "length", this);
+    DWORD count = 0;
+    if (!ReadFile(file, buffer, static_cast<DWORD>(length), &count, nullptr)) throwLastError();
+    return static_cast<int>(count);
+}
+
+int CDiskIOStream::readFully(void* buffer, int length) {
+    if (read(buffer, length) != length) throw CEndOfStreamError();
+    return length;
+}
+
+int CDiskIOStream::skipFully(int count) {
+    checkCount(count, "count", this);
+    seekRelative(count);
+    return count;
+}
+
+int CDiskIOStream::skip(int count) {
+    const CMutexLock lock(mutex_);
+    checkCount(count, "count", this);
+    // A position past the end leaves nothing to skip; it never moves back.
+    const std::int64_t left = std::max<std::int64_t>(getSize() - getPosition(), 0);
+    const int skipped = static_cast<int>(std::min<std::int64_t>(count, left));
+    seekRelative(skipped);
+    return skipped;
+}
+
+bool CDiskIOStream::isEof() {
+    return getPosition() >= getSize();
+}
+
+void CDiskIOStream::write(const void* data, int length) {
+    const CMutexLock lock(mutex_);
+    const HANDLE file = openHandle();
+    checkCount(length, "length", this);
+    DWORD written = 0;
+    if (!WriteFile(file, data, static_cast<DWORD>(length), &written, nullptr)) throwLastError();
+    // A full disk may take part of the bytes and report success; what is missing would be lost.
+    if (written != static_cast<DWORD>(length)) {
+        throw CStreamError(String("Only ") + intToString(static_cast<int>(written)) + " of " +
+                               intToString(length) + " bytes could be written to '%URI%'.",
+                           uri_.get());
+    }
+}
+
+void CDiskIOStream::flush() {
+    const CMutexLock lock(mutex_);
+    if (!FlushFileBuffers(openHandle())) throwLastError();
+}
+
+void CDiskIOStream::seek(std::int64_t position) {
+    move(position, FILE_BEGIN);
+}
+
+void CDiskIOStream::seekFromEnd(std::int64_t offset) {
+    move(offset, FILE_END);
+}
+
+void CDiskIOStream::seekRelative(std::int64_t offset) {
+    move(offset, FILE_CURRENT);
+}
+
+P<IStreamMarker> CDiskIOStream::createMarker() {
+    return newObject<CMarker>(getPosition());
+}
+
+void CDiskIOStream::resetToMarker(IStreamMarker* marker) {
+    if (!marker) throw CInvalidArgError("marker", "resetToMarker", this, nullptr);
+    IMarker* own = queryInterface<IMarker>(marker);
+    if (!own) throw CCastError(marker, typeid(IMarker));
+    seek(own->getPosition());
+}
+
+}  // namespace vora::win32
