@@ -4,6 +4,7 @@
 #include "vora/streams/CStreamManager.h"
 #include "vora/text/CStringLocalizer.h"
 #include "vora/values/CMersenneTwisterRandomNumberGenerator.h"
+#include "vora/win32/files/CDiskStreamFactory.h"
 #include "vora/win32/system/CPathes.h"
 #include "vora/win32/system/CTimeManager.h"
 
@@ -20,8 +21,9 @@ P<ILogManager>& createLogManager(P<ILogManager>& out) {
 }
 
 P<IStreamManager>& createStreamManager(P<IStreamManager>& out) {
-    // The factory of local files, the manager's first, is registered here once the disk streams exist.
-    out = newObject<CStreamManager>();
+    const P<IStreamManager> manager = newObject<CStreamManager>();
+    manager->addFactory(newObject<CDiskStreamFactory>().get());
+    out = manager;
     return out;
 }
 
