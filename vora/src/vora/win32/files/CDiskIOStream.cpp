@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <limits>
+#include <utility>
 
 #include "vora/core/errors.h"
 #include "vora/core/queryInterface.h"
@@ -72,15 +72,20 @@ void checkCount(int count, const char* argument, const IBase* stream) {
     throwWin32Error(GetLastError(), nullString, nullptr);
 }
 
-/// Opens the file, trying again after each sharing violation while retries are left; an invalid
-/// handle comes back when the last try failed, with its error as the last error.
-UniqueHandle openFile(const String& path, DWORD access, DWORD share, DWORD creation, DWORD flags,
-                      int retries) {
+/// The file, or the error of the last try to open it.
+struct Opened {
+    UniqueHandle file;
+    DWORD error = ERROR_SUCCESS;
+};
+
+/// Opens the file, trying again after each sharing violation while retries are left.
+Opened openFile(const String& path, DWORD access, DWORD share, DWORD creation, DWORD flags, int retries) {
     const String widePath = toWCharString(path);
     for (;;) {
-        UniqueHandle file(CreateFileW(static_cast<const wchar_t*>(widePath->getData()), access, share,
-                                      nullptr, creation, flags, nullptr));
-        if (file || GetLastError() != ERROR_SHARING_VIOLATION || retries-- == 0) return file;
+        Opened opened{UniqueHandle(CreateFileW(static_cast<const wchar_t*>(widePath->getData()), access,
+                                               share, nullptr, creation, flags, nullptr)),
+                      GetLastError()};
+        if (opened.file || opened.error != ERROR_SHARING_VIOLATION || retries-- == 0) return opened;
         IThreadManager::get()->sleep(sharingRetryMilliseconds);
     }
 }
@@ -109,17 +114,15 @@ CDiskIOStream::CDiskIOStream(IURI* uri, int shareMode, int creation, int access,
     // Only a writer that keeps others from writing waits for another holder of the file.
     const bool waits = (access & accessWrite) && shareMode != IStreamFactory::shareReadWrite;
 
-    file_ = openFile(path, desiredAccess(access), share, disposition, flags, waits ? sharingRetries : 0);
-    if (file_) return;
-    switch (const DWORD error = GetLastError()) {
-        case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND:
+    Opened opened =
+        openFile(path, desiredAccess(access), share, disposition, flags, waits ? sharingRetries : 0);
+    if (!opened.file) {
+        if (opened.error == ERROR_FILE_NOT_FOUND || opened.error == ERROR_PATH_NOT_FOUND)
             throw CFileNotFoundError(uri);
-        case ERROR_ACCESS_DENIED:
-            throw CFileAccessDeniedError(uri);
-        default:
-            throwWin32Error(error, nullString, nullptr);
+        if (opened.error == ERROR_ACCESS_DENIED) throw CFileAccessDeniedError(uri);
+        throwWin32Error(opened.error, nullString, nullptr);
     }
+    file_ = std::move(opened.file);
 }
 
 CDiskIOStream::~CDiskIOStream() = default;
