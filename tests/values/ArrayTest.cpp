@@ -172,8 +172,19 @@ TYPED_TEST(ArrayTwins, EditsInPlace) {
              a.removeAll(TypeParam::enumerate(source.get()).get());
          },
          "XY"},
-        {"removeAll of its own enumeration empties it", "WXW",
-         [](Array& a, ItemPool&) { a.removeAll(TypeParam::enumerate(&a).get()); }, ""},
+        // Each removal moves the items under the enumeration, which then reads on from its index.
+        {"removeAll of its own enumeration", "WXW",
+         [](Array& a, ItemPool&) { a.removeAll(TypeParam::enumerate(&a).get()); }, "X"},
+        {"removeAll of a partly read enumeration removes the rest", "WXY",
+         [](Array& a, ItemPool& p) {
+             const P<Array> source = TypeParam::make();
+             source->add(p['W']);
+             source->add(p['Y']);
+             const auto items = TypeParam::enumerate(source.get());
+             items->nextElement();
+             a.removeAll(items.get());
+         },
+         "WX"},
         {"set replaces", "WXY", [](Array& a, ItemPool& p) { a.set(1, p['z']); }, "WzY"},
         {"setCount grows with null items", "", [](Array& a, ItemPool&) { a.setCount(5); }, "....."},
         {"setCount shrinks", "WXY", [](Array& a, ItemPool&) { a.setCount(1); }, "W"},
@@ -327,6 +338,24 @@ TYPED_TEST(ArrayTwins, SortingBoxedScalarsRaisesCastError) {
     array->add(newObject<CInt>(1).get());
     EXPECT_THROW(array->sort(true), CCastError);
     EXPECT_THROW(array->sort(false), CCastError);
+}
+
+}  // namespace
+}  // namespace vora
+
+namespace vora {
+namespace {
+
+TEST(Array, GrowsStepByStepFromAnUncountedEnumeration) {
+    const P<CArray> source = newObject<CArray>(10);
+    for (int k = 0; k < 35; ++k) source->add(nullptr);
+    const P<CArray> uncounted = newObject<CArray>(10);
+    uncounted->addAll(newObject<test::CUncountedEnum>(source->enumerate()).get());
+    EXPECT_EQ(uncounted->getCount(), 35);
+    EXPECT_EQ(uncounted->getCapacity(), 40) << "one by one: 10, 20, 30, 40";
+    const P<CArray> counted = newObject<CArray>(10);
+    counted->addAll(source->enumerate().get());
+    EXPECT_EQ(counted->getCapacity(), 35) << "a known count grows once";
 }
 
 }  // namespace

@@ -60,7 +60,6 @@ public:
     float getFloat(String name, float defaultValue) override;
     double getDouble(String name, double defaultValue) override;
     String getString(String name, const String& defaultValue) override;
-    /// Not served yet: throws CMethodNotImplementedError.
     P<IURI> getURI(String name, IURI* defaultValue) override;
     P<IValueList> getValueList(String name, IValueList* defaultValue) override;
     /// Raises CCastError for an item that is neither null nor a value list.

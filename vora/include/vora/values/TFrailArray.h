@@ -37,18 +37,17 @@ public:
 
     /// Calls f for every listener of the list as it stood when the walk began, skipping any that
     /// was removed meanwhile. A listener may add or remove listeners, itself included, from inside
-    /// f; the list never changes under the walk.
+    /// f; the list never changes under the walk. The walk holds a reference to every listener it
+    /// may still call, so none of them can go, and no new one can take the address of one that was
+    /// removed and be mistaken for it.
     template <class F>
     void forEach(F&& f) const {
-        std::vector<IBase*> snapshot;
+        std::vector<P<IBase>> snapshot;
         snapshot.reserve(static_cast<std::size_t>(count()));
-        for (int k = 0; k < count(); ++k) snapshot.push_back(entries_->array()[k].get());
-        for (IBase* listener : snapshot) {
-            const int index = entries_->array().indexOf(listener);
-            if (index < 0) continue;
-            // An owned listener stays alive through its call even if it removes itself.
-            const P<IBase> keepAlive = entries_->array()[index].isOwned() ? P<IBase>(listener) : P<IBase>();
-            if (T* typed = dynamic_cast<T*>(listener)) f(typed);
+        for (int k = 0; k < count(); ++k) snapshot.emplace_back(entries_->array()[k].get());
+        for (const P<IBase>& listener : snapshot) {
+            if (entries_->array().indexOf(listener.get()) < 0) continue;
+            if (T* typed = dynamic_cast<T*>(listener.get())) f(typed);
         }
     }
 

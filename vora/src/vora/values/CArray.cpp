@@ -36,7 +36,7 @@ void CArray::insert(int index, IBase* item) {
 }
 
 void CArray::insertAll(int index, IEnum* items) {
-    arrays::insertItems(this->items(), index, arrays::collectElements<Slot>(items));
+    arrays::insertElements(this->items(), index, items);
 }
 
 void CArray::insertAll(int index, IArray* items) {
@@ -64,7 +64,7 @@ void CArray::removeAt(int index) {
 }
 
 void CArray::removeAll(IEnum* items) {
-    arrays::removeItems(this->items(), arrays::collectElements<Slot>(items));
+    arrays::removeEachElement(this->items(), items);
 }
 
 void CArray::removeAll(IArray* items) {

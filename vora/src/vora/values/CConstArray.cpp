@@ -27,7 +27,7 @@ void CConstArray::insert(int index, const IBase* item) {
 }
 
 void CConstArray::insertAll(int index, IConstEnum* items) {
-    arrays::insertItems(this->items(), index, arrays::collectElements<Slot>(items));
+    arrays::insertElements(this->items(), index, items);
 }
 
 void CConstArray::insertAll(int index, IConstArray* items) {
@@ -63,7 +63,7 @@ void CConstArray::removeAt(int index) {
 }
 
 void CConstArray::removeAll(IConstEnum* items) {
-    arrays::removeItems(this->items(), arrays::collectElements<Slot>(items));
+    arrays::removeEachElement(this->items(), items);
 }
 
 void CConstArray::clear() {

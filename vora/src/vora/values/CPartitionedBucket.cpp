@@ -48,9 +48,9 @@ bool CPartitionedBucket::removeItem(const String& key, IBase* item) {
 }
 
 void CPartitionedBucket::removeItems(const String& key, IEnum* items) {
-    // Read once, then taken out of each partition.
+    // Read once, for as long as it has more, then taken out of each partition.
     const P<IArray> gathered = newObject<CArray>(10);
-    gathered->addAll(items);
+    while (items->hasMoreElements()) gathered->add(items->nextMutableElement().get());
     for (const P<IArray>& partition : named(key)) partition->removeAll(gathered.get());
 }
 

@@ -27,17 +27,21 @@ inline constexpr int atEnd = -1;
 template <class T>
 using Item = decltype(std::declval<const T&>().get());
 
+/// The next element of an enumeration, in the form the array keeps.
+template <class T, class Enum>
+T nextOf(Enum* items) {
+    if constexpr (std::is_base_of_v<IEnum, Enum>) {
+        return items->nextMutableElement();
+    } else {
+        return items->nextElement();
+    }
+}
+
 /// Every element of an enumeration in order: getCount elements when it tells, else until it has no
 /// more. An enumeration that ends before its count throws CEndOfEnumError from its next.
 template <class T, class Enum>
 std::vector<T> collectElements(Enum* items) {
-    const auto next = [items]() -> T {
-        if constexpr (std::is_base_of_v<IEnum, Enum>) {
-            return items->nextMutableElement();
-        } else {
-            return items->nextElement();
-        }
-    };
+    const auto next = [items]() -> T { return nextOf<T>(items); };
     std::vector<T> elements;
     const int count = items->getCount();
     if (count < 0) {
@@ -88,6 +92,34 @@ void insertItems(TSimpleArray<T>& array, int index, std::vector<T>&& elements) {
     array.setCount(oldCount + n);
     array.moveItems(at + n, at, oldCount - at);
     for (int k = 0; k < n; ++k) array[at + k] = std::move(elements[static_cast<std::size_t>(k)]);
+}
+
+/// The elements of an enumeration inserted at index. One that cannot tell its length grows the
+/// array one element at a time, as inserting them one by one does.
+template <class T, class Enum>
+void insertElements(TSimpleArray<T>& array, int index, Enum* items) {
+    const bool counted = items->getCount() >= 0;
+    std::vector<T> elements = collectElements<T>(items);
+    if (counted) {
+        insertItems(array, index, std::move(elements));
+        return;
+    }
+    int at = resolveIndex(array, index);
+    for (T& element : elements) {
+        array.insertSlots(at, 1);
+        array[at++] = std::move(element);
+    }
+}
+
+/// Removes the first occurrence of each element as the enumeration yields it, for as long as it has
+/// more: one that was partly read removes what is left, and one over the array itself sees the array
+/// as each removal leaves it.
+template <class T, class Enum>
+void removeEachElement(TSimpleArray<T>& array, Enum* items) {
+    while (items->hasMoreElements()) {
+        const T element = nextOf<T>(items);
+        array.remove(element.get());
+    }
 }
 
 /// The first occurrence of each element, in order; absent ones are skipped.
