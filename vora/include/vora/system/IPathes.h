@@ -39,11 +39,11 @@ public:
     /// queries and dot segments the paths equal ignoring case, or, for a container whose path ends
     /// with "/", the candidate's path begins with the container's.
     virtual bool isSubPath(IURI* candidate, IURI* container) = 0;
-    /// Environment variables in "%NAME%" form replaced by their values. Throws CError when the
-    /// system cannot expand the text or the result is too long.
+    /// Environment variables in "%NAME%" form replaced by their values; unknown names stay as they
+    /// are. The result comes whole: CError when the system cannot expand the text or would cut it.
     virtual String expandEnvironmentStrings(const String& text) = 0;
-    /// Leading folders that are the values of well-known variables folded back into "%NAME%" form.
-    /// Throws CError when nothing folds or the result is too long.
+    /// A leading folder that is the value of a well-known variable folded back into "%NAME%" form.
+    /// Throws CError when nothing folds.
     virtual String unexpandEnvironmentStrings(const String& text) = 0;
 
     /// The process-wide service, made on first use; never null.
