@@ -1,11 +1,11 @@
 #include "vora/values/CMacAddress.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "vora/core/CException.h"
+#include "vora/text/CStringFormat.h"
 #include "vora/text/hexCodec.h"
 
 namespace vora {
@@ -55,10 +55,9 @@ CMacAddress::Bytes CMacAddress::parse(const String& text) {
 }
 
 String CMacAddress::toString() const {
-    char text[18];
-    std::snprintf(text, sizeof text, "%.2X-%.2X-%.2X-%.2X-%.2X-%.2X", bytes_[0], bytes_[1], bytes_[2],
-                  bytes_[3], bytes_[4], bytes_[5]);
-    return String(static_cast<const char*>(text));
+    CStringFormat format(L"%.2X-%.2X-%.2X-%.2X-%.2X-%.2X");
+    for (const std::uint8_t byte : bytes_) format << byte;
+    return format.toString();
 }
 
 }  // namespace vora

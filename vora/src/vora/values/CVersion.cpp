@@ -1,6 +1,6 @@
 #include "vora/values/CVersion.h"
 
-#include <cstdio>
+#include "vora/text/CStringFormat.h"
 
 namespace vora {
 
@@ -8,10 +8,9 @@ CVersion::CVersion(std::int32_t major, std::int32_t minor, std::int32_t third, s
     : major_(major), minor_(minor), third_(third), fourth_(fourth) {}
 
 String CVersion::toString() const {
-    char text[48];
-    std::snprintf(text, sizeof text, "%d.%d.%d.%d", static_cast<int>(major_), static_cast<int>(minor_),
-                  static_cast<int>(third_), static_cast<int>(fourth_));
-    return String(static_cast<const char*>(text));
+    CStringFormat format(L"%d.%d.%d.%d");
+    format << major_ << minor_ << third_ << fourth_;
+    return format.toString();
 }
 
 COSVersionInfo::COSVersionInfo(const String& displayName, std::int32_t major, std::int32_t minor,
