@@ -253,7 +253,7 @@ TEST(Thread, ACallEndsLikeAReturnWhateverItThrows) {
             continue;
         }
         ASSERT_EQ(entries.size(), 1u) << what;
-        EXPECT_EQ(entries[0].level, ILog::levelDebug) << what;
+        EXPECT_EQ(entries[0].level, ILog::levelError) << what;
         EXPECT_EQ(entries[0].category, CThreadImpl::logCategory) << what;
         EXPECT_NE(entries[0].message.find(logged), std::string::npos) << what << ": " << entries[0].message;
     }

@@ -48,7 +48,7 @@ String describe(const std::exception_ptr& failure) {
 /// A thread has no caller to take what it throws, so the log gets it.
 void logFailure(const std::exception_ptr& failure) noexcept {
     try {
-        ILogManager::get()->log(ILog::levelDebug, CThreadImpl::logCategory,
+        ILogManager::get()->log(ILog::levelError, CThreadImpl::logCategory,
                                 String("A thread's call ended with an exception: ") + describe(failure),
                                 ILog::noDetail, ILog::noDetail);
     } catch (...) {
