@@ -177,6 +177,9 @@ TEST(CString, PropertiesAndEncodingObjects) {
     EXPECT_EQ(s->getEncoding().get(), static_cast<const ICharEncoding*>(CUTF16CharEncoding::get().get()));
     EXPECT_EQ(s->getByteLength(), 4);
     EXPECT_EQ(test::toUtf8(s->toString()), "class vora::CWCharString object") << "not the text itself";
+    EXPECT_EQ(test::toUtf8(String()->toString()), "class vora::CUTF8String object");
+    EXPECT_EQ(test::toUtf8(String(nullStringTag)->toString()),
+              "class vora::TNullString<unsigned char, class vora::CUTF8String> object");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "vora/core/errors.h"
 #include "vora/text/CharEncodings.h"
+#include "vora/text/String.h"
 
 namespace vora {
 namespace {
@@ -71,6 +72,8 @@ TEST(CharEncodings, SkippingDecodersPassInvalidBytesOver) {
     EXPECT_EQ(codePoint, 0xD83Du);
     EXPECT_EQ(utf16.decodePreviousChar(codePoint, loneHigh.data(), 4, 4), 0);  // passed over backwards
     EXPECT_EQ(codePoint, 0x41u);
+    EXPECT_EQ(utf16.decodePreviousChar(codePoint, pair.data(), 4, 2), 0) << "from inside a pair: the pair";
+    EXPECT_EQ(codePoint, 0x1F600u);
 }
 
 TEST(CharEncodings, EncodersRefuseWhatTheyCannotHold) {
@@ -151,6 +154,21 @@ TEST(CharEncodings, IdsAndNames) {
     EXPECT_EQ(CLatin1CharEncoding::get()->getId(), 0x3154414Cu);
     EXPECT_STREQ(CUTF16CharEncoding::get()->getName(), "UTF-16");
     EXPECT_EQ(CLatin1CharEncoding::get()->getMaxCharSize(), 1);
+}
+
+}  // namespace
+}  // namespace vora
+
+namespace vora {
+namespace {
+
+TEST(CharEncodings, CodePageWritesOnlyWhatReadsBack) {
+    const ICharEncoding& cp = *CCPCharEncoding::get();
+    EXPECT_EQ(cp.getEncodedSize(0xE9), 1);
+    EXPECT_EQ(cp.getEncodedSize(0x80), 0) << "the byte 0x80 reads back as U+20AC in code page 1252";
+    const String appended = String("ab") + L"\u0080";
+    EXPECT_EQ(appended->getEncodingId(), utf8EncodingId) << "kept, in UTF-8";
+    EXPECT_EQ(appended->charAt(2), 0x80u);
 }
 
 }  // namespace

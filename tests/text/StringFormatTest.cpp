@@ -213,6 +213,9 @@ TEST(StringFormat, CharactersAndStrings) {
         {"%03c", chr('A'), "00A"},
         {"%.0c", chr('A'), "A"},
         {"%c", chr(233), "\xC3\xA9"},
+        {"%.0c|", chr(233), "|"},  // above 127 the field is a string field: the precision cuts
+        {"%03c", chr(233), "00\xC3\xA9"},
+        {"%c", sInt(-1), "\xC3\xBF"},                 // a signed 8-bit character
         {"%3c", chr(0x1F600), "  \xF0\x9F\x98\x80"},  // one code point, two UTF-16 units
         {"%c", sInt(66), "B"},
         {"%c", uInt(0x20AC), "\xE2\x82\xAC"},
@@ -278,7 +281,7 @@ TEST(StringFormat, RefusesWhatTheFieldDoesNotTake) {
         {"%f", {str("x")}, mismatch + "%f'", "CStringFormat::doString"},
         {"%f", {chr('x')}, mismatch + "%f'", "CStringFormat::doChar"},
         {"%s", {chr('x')}, mismatch + "%s'", "CStringFormat::doChar"},
-        {"%c", {sInt(-1)}, mismatch + "%c'", "CStringFormat::doInt"},
+        {"%c", {uInt(0x110000)}, mismatch + "%c'", "CStringFormat::doInt"},
         {"%c", {chr(0x110000)}, mismatch + "%c'", "CStringFormat::doChar"},
         {"done", {sInt(1)}, mismatch + "done'", "CStringFormat::doInt"},
         {"%d", {sInt(1), sInt(2)}, mismatch + "%d'", "CStringFormat::doInt"},

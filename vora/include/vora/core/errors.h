@@ -50,8 +50,28 @@ public:
 /// Access to a file was refused; title "FileAccessDeniedError".
 class CFileAccessDeniedError : public CFileError {
 public:
+    /// "Access to the file '<path>' was denied.", localised; keeps no URI.
+    explicit CFileAccessDeniedError(IURI* uri);
     CFileAccessDeniedError(const String& message, IURI* uri);
 };
+
+/// A file or a folder on its path is missing; title "FileNotFoundError". The URI forms name the
+/// file's path, not the URI, and keep no URI.
+class CFileNotFoundError : public CFileError {
+public:
+    /// "The file could not be found.", localised.
+    CFileNotFoundError();
+    /// "The file '<path>' was not found.", localised.
+    explicit CFileNotFoundError(IURI* uri);
+    /// The URI form's text, a blank, then detail.
+    CFileNotFoundError(IURI* uri, const String& detail);
+    /// The message as it stands, "%URI%" reading "<uri unknown>".
+    explicit CFileNotFoundError(const String& message);
+};
+
+/// The path that the platform gives the file of a URI, as the file errors name it; a URI of another
+/// scheme gives its text form.
+String uriToFilePath(IURI* uri);
 
 /// "This type of URI ('<uri>') is not supported."; keeps no URI.
 class CURITypeNotSupportedError : public CURIError {

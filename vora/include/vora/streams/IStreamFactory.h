@@ -14,7 +14,7 @@ class IURI;
 /// Opens streams for the URIs it understands, one pair of operations per kind of stream. The try
 /// form gives null, and does not throw, for a URI the factory does not serve; once it serves the
 /// URI its errors pass to the caller. The open form never gives null: where the try form gives null
-/// it throws a CFileError, "The file '<uri>' was not found.".
+/// it throws CFileNotFoundError, "The file '<path>' was not found.".
 class IStreamFactory : public virtual IBase {
 public:
     // What others who open the same file may do while the stream is open.

@@ -6,9 +6,12 @@
 // services come with Windows parts registered. The registry calls each on the first request for
 // its service; each makes a new object into out, returns out, and fails only when memory runs out.
 namespace vora {
+class CMersenneTwisterRandomNumberGenerator;
 class ILogManager;
+class IPathes;
 class IStreamManager;
 class IStringLocalizer;
+class ITimeManager;
 }  // namespace vora
 
 namespace vora::win32 {
@@ -16,5 +19,10 @@ namespace vora::win32 {
 P<IStringLocalizer>& createStringLocalizer(P<IStringLocalizer>& out);
 P<ILogManager>& createLogManager(P<ILogManager>& out);
 P<IStreamManager>& createStreamManager(P<IStreamManager>& out);
+P<IPathes>& createPathes(P<IPathes>& out);
+P<ITimeManager>& createTimeManager(P<ITimeManager>& out);
+/// The process-wide generator, seeded from the clock.
+P<CMersenneTwisterRandomNumberGenerator>& createRandomNumberGenerator(
+    P<CMersenneTwisterRandomNumberGenerator>& out);
 
 }  // namespace vora::win32

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "vora/core/typeName.h"
+#include "vora/system/IPathes.h"
+#include "vora/text/IStringLocalizer.h"
 #include "vora/uri/IURI.h"
 
 namespace vora {
@@ -16,6 +18,17 @@ String orWhenEmpty(const String& text, const String& fallback) {
 
 String orWhenNull(const String& text, const String& fallback) {
     return text->isNull() ? fallback : text;
+}
+
+/// The path that a file error names: the URI's text where the URI makes no path, so that building
+/// the error never throws another one in its place.
+String pathForMessage(IURI* uri) {
+    if (!uri) return String();
+    try {
+        return uriToFilePath(uri);
+    } catch (const CException&) {
+        return uri->toString();
+    }
 }
 
 String nameOf(const std::type_info& type) {
@@ -52,8 +65,37 @@ CFileError::CFileError(const String& message, PFrail<IURI> uri) : CURIError(mess
     setTitle("FileError");
 }
 
+String uriToFilePath(IURI* uri) {
+    return IPathes::get()->uriToPath(uri, IPathes::otherSchemesAsText);
+}
+
+CFileAccessDeniedError::CFileAccessDeniedError(IURI* uri) : CFileError(String(nullStringTag)) {
+    setTitle("FileAccessDeniedError");
+    setDescription(localize("vora.CFileAccessDeniedError.Desc", "Access to the file '%FILE%' was denied.")
+                       .replace("%FILE%", pathForMessage(uri)));
+}
+
 CFileAccessDeniedError::CFileAccessDeniedError(const String& message, IURI* uri) : CFileError(message, uri) {
     setTitle("FileAccessDeniedError");
+}
+
+CFileNotFoundError::CFileNotFoundError() : CFileError(String(nullStringTag)) {
+    setTitle("FileNotFoundError");
+    setDescription(localize("vora.CFileNotFoundError.GeneralDesc", "The file could not be found."));
+}
+
+CFileNotFoundError::CFileNotFoundError(IURI* uri) : CFileError(String(nullStringTag)) {
+    setTitle("FileNotFoundError");
+    setDescription(localize("vora.CFileNotFoundError.Desc", "The file '%FILE%' was not found.")
+                       .replace("%FILE%", pathForMessage(uri)));
+}
+
+CFileNotFoundError::CFileNotFoundError(IURI* uri, const String& detail) : CFileNotFoundError(uri) {
+    setDescription(getDescription() + " " + detail);
+}
+
+CFileNotFoundError::CFileNotFoundError(const String& message) : CFileError(message) {
+    setTitle("FileNotFoundError");
 }
 
 CURITypeNotSupportedError::CURITypeNotSupportedError() : CURIError(String(nullStringTag)) {

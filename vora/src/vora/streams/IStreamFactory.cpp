@@ -10,11 +10,9 @@ namespace vora {
 
 namespace {
 
-// CFileNotFoundError, which names the file's path, needs the path service of the Windows layer; until
-// that is there the error names the URI.
 template <class Stream>
 P<Stream> orNotFound(P<Stream> stream, IURI* uri) {
-    if (!stream) throw CFileError("The file '%URI%' was not found.", uri);
+    if (!stream) throw CFileNotFoundError(uri);
     return stream;
 }
 

@@ -2,9 +2,11 @@
 // layer defines, and the registry makes the service on its first request.
 
 #include "vora/core/CGlobalObjFactory.h"
+#include "vora/system/IPathes.h"
 #include "vora/system/ISignal.h"
 #include "vora/system/ISimpleThreadLocalStorage.h"
 #include "vora/system/IThreadManager.h"
+#include "vora/system/creators.h"
 
 namespace vora {
 
@@ -18,6 +20,10 @@ const P<ISimpleThreadLocalStorageFactory>& ISimpleThreadLocalStorageFactory::get
 
 const P<ISignalFactory>& ISignalFactory::get() {
     return globalObject<ISignalFactory, win32::createSignalFactory>();
+}
+
+const P<IPathes>& IPathes::get() {
+    return globalObject<IPathes, win32::createPathes>();
 }
 
 }  // namespace vora

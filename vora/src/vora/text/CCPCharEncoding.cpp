@@ -22,11 +22,16 @@ P<CCPCharEncoding>& createCPEncoding(P<CCPCharEncoding>& out) {
 }
 
 /// The runtime's multibyte form of one UTF-16 unit in the current locale; -1 when it has none.
+/// Reading takes one byte per character through the system's ANSI code page, so a form that does
+/// not read back as the same code point counts as none: the text would change on its way through
+/// the string, and the string operations then store it in UTF-8 instead.
 int toMultibyte(std::uint32_t codePoint, char (&out)[MB_LEN_MAX]) {
     if (codePoint > 0xFFFF) return -1;
     std::mbstate_t state{};
     const std::size_t length = std::wcrtomb(out, static_cast<wchar_t>(codePoint), &state);
-    return length == static_cast<std::size_t>(-1) ? -1 : static_cast<int>(length);
+    if (length != 1) return -1;
+    const auto byte = static_cast<unsigned char>(out[0]);
+    return static_cast<std::uint32_t>(win32::codePageCharToUnicode(byte)) == codePoint ? 1 : -1;
 }
 
 }  // namespace

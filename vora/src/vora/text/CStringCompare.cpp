@@ -9,6 +9,7 @@
 #include "stringAlgorithms.h"
 #include "vora/core/queryInterface.h"
 #include "vora/text/StringClasses.h"
+#include "vora/text/stringConv.h"
 
 namespace vora {
 
@@ -76,12 +77,12 @@ bool endsWithText(const CString& receiver, Text s, bool caseSensitive) {
     return compareRun(receiver, argument, &from, n, false, caseSensitive) == 0;
 }
 
-/// A zero-terminated UTF-16 copy of the string's text.
-P<IString> wideCopy(const IString* s) {
-    return newWCharString(s);
+/// The string's text as zero-terminated UTF-16: the string itself when it is already so.
+String wideCopy(const IString* s) {
+    return toWCharString(String(s));
 }
 
-const wchar_t* wideText(const P<IString>& copy) {
+const wchar_t* wideText(const String& copy) {
     return static_cast<const wchar_t*>(copy->getData());
 }
 

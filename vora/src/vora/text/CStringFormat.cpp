@@ -9,6 +9,7 @@
 #include "vora/core/errors.h"
 #include "vora/text/CCharCursor.h"
 #include "vora/text/CharEncodings.h"
+#include "vora/text/StringClasses.h"
 #include "vora/text/stringConv.h"
 
 namespace vora {
@@ -30,6 +31,7 @@ constexpr const wchar_t* invalidFormat = L"invalid format string in '";
 constexpr int maxFlags = 5;
 constexpr int defaultPrecision = 6;
 constexpr CodePoint maxCodePoint = 0x10FFFF;
+constexpr CodePoint maxAsciiCode = 127;
 constexpr std::int64_t largestDecimalExponent = 308;
 /// Room around the digits of a double: sign, point, exponent, and the digits before the point of
 /// the largest double written in full.
@@ -248,10 +250,13 @@ void CStringFormat::pushInteger(std::int64_t value, bool isSigned, const char* m
         case FieldType::floating:
             putDouble(isSigned ? static_cast<double>(value) : static_cast<double>(bits));
             break;
-        case FieldType::character:
-            if ((isSigned && value < 0) || bits > maxCodePoint) fail(method, argumentMismatch);
-            putCharacter(static_cast<CodePoint>(bits));
+        case FieldType::character: {
+            // A negative code is taken as a signed 8-bit character, as printf's %c takes it.
+            const std::uint64_t code = isSigned && value < 0 ? static_cast<unsigned char>(value) : bits;
+            if (code > maxCodePoint) fail(method, argumentMismatch);
+            putCharacter(static_cast<CodePoint>(code));
             break;
+        }
         default:
             fail(method, argumentMismatch);
     }
@@ -387,7 +392,15 @@ void CStringFormat::putPadded(std::int64_t length, AppendBody appendBody) {
 }
 
 // A character field takes no precision.
+// A code above 127 makes the field a string field of one character, so its precision can cut it
+// and a 0 flag pads with zeros; below that the field prints as printf's %c does.
 void CStringFormat::putCharacter(CodePoint code) {
+    if (code > maxAsciiCode) {
+        type_ = FieldType::string;
+        const std::uint32_t text[] = {code, 0};
+        putString(*newObject<CUTF32String>(text, 1, CString::copyStorage));
+        return;
+    }
     putPadded(1, [&] { appendCodePoint(output_, code); });
 }
 

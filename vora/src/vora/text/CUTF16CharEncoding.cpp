@@ -139,6 +139,11 @@ int CUTF16CharEncoding::decodePreviousChar(std::uint32_t& codePoint, const void*
             codePoint = combine(unitAt(data, k - 2), unit);
             return k - 2;
         }
+        // A high unit counts when its low unit follows inside the data, even past the position.
+        if (isHigh(unit) && size - k >= 4 && isLow(unitAt(data, k + 2))) {
+            codePoint = combine(unit, unitAt(data, k + 2));
+            return k;
+        }
     }
     return -1;
 }

@@ -17,10 +17,11 @@ P<IString>& createShared(P<IString>& out) {
     return out;
 }
 
-class CEmptyString final : public CUTF8String {
-public:
-    CEmptyString() : CUTF8String(reinterpret_cast<const char*>(emptyText), 0, 0, borrowStorage) {}
-};
+/// The empty string: a plain UTF-8 string over the static empty text, borrowed.
+P<IString>& createEmptyString(P<IString>& out) {
+    out = newObject<CUTF8String>(reinterpret_cast<const char*>(emptyText), 0, 0, CString::borrowStorage);
+    return out;
+}
 
 }  // namespace
 
@@ -82,7 +83,7 @@ P<IString> nullLatin1String() {
     return globalObject<IString, createShared<TNullString<char, CLatin1String>>>();
 }
 P<IString> emptyString() {
-    return globalObject<IString, createShared<CEmptyString>>();
+    return globalObject<IString, createEmptyString>();
 }
 
 P<IString> newCPString(const IString* source) {

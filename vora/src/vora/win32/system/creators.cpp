@@ -3,6 +3,9 @@
 #include "vora/log/CLogManager.h"
 #include "vora/streams/CStreamManager.h"
 #include "vora/text/CStringLocalizer.h"
+#include "vora/values/CMersenneTwisterRandomNumberGenerator.h"
+#include "vora/win32/system/CPathes.h"
+#include "vora/win32/system/CTimeManager.h"
 
 namespace vora::win32 {
 
@@ -19,6 +22,22 @@ P<ILogManager>& createLogManager(P<ILogManager>& out) {
 P<IStreamManager>& createStreamManager(P<IStreamManager>& out) {
     // The factory of local files, the manager's first, is registered here once the disk streams exist.
     out = newObject<CStreamManager>();
+    return out;
+}
+
+P<IPathes>& createPathes(P<IPathes>& out) {
+    out = newObject<CPathes>();
+    return out;
+}
+
+P<ITimeManager>& createTimeManager(P<ITimeManager>& out) {
+    out = newObject<CTimeManager>();
+    return out;
+}
+
+P<CMersenneTwisterRandomNumberGenerator>& createRandomNumberGenerator(
+    P<CMersenneTwisterRandomNumberGenerator>& out) {
+    out = newObject<CMersenneTwisterRandomNumberGenerator>();
     return out;
 }
 

@@ -1,0 +1,174 @@
+#include "vora/values/CVariant.h"
+
+#include <charconv>
+#include <string>
+
+#include "vora/core/queryInterface.h"
+#include "vora/text/stringConv.h"
+#include "vora/values/CArray.h"
+#include "vora/values/CVariantArray.h"
+#include "vora/values/CVariantMap.h"
+
+namespace vora {
+namespace {
+
+/// Gathers the text of a list or a dictionary in one buffer, so that a large tree is shown in
+/// linear time rather than by one new string per piece.
+class TextBuilder {
+public:
+    TextBuilder& operator<<(const String& piece) {
+        const String wide = toWCharString(piece);
+        text_.append(static_cast<const wchar_t*>(wide->getData()),
+                     static_cast<std::size_t>(wide->getByteLength()) / sizeof(wchar_t));
+        return *this;
+    }
+    TextBuilder& operator<<(const wchar_t* piece) {
+        text_.append(piece);
+        return *this;
+    }
+    String str() const { return stringFromWChar(text_.c_str(), static_cast<int>(text_.size())); }
+
+private:
+    std::wstring text_;
+};
+
+String textOf(const IVariant* value) {
+    return value ? value->toValueString() : String("null");
+}
+
+P<IVariant> cloneOf(const IVariant* value) {
+    return value ? value->clone() : P<IVariant>();
+}
+
+}  // namespace
+
+String CVariantBoolean::toValueString() const {
+    return get() ? String("true") : String("false");
+}
+
+String CVariantDouble::toValueString() const {
+    return doubleToString(get());
+}
+
+String CVariantInt64::toValueString() const {
+    return int64ToString(get());
+}
+
+String CVariantInt32::toValueString() const {
+    return int64ToString(get());
+}
+
+String CVariantUInt64::toValueString() const {
+    char digits[24] = {};
+    std::to_chars(digits, digits + sizeof digits - 1, get());
+    return String(static_cast<const char*>(digits));
+}
+
+String CVariantNull::toValueString() const {
+    return String("null");
+}
+
+String CVariantArray::toValueString() const {
+    TextBuilder text;
+    for (int k = 0; k < getCount(); ++k) {
+        if (k > 0) text << L", ";
+        text << textOf(values_.get(k));
+    }
+    return text.str();
+}
+
+P<IVariant> CVariantArray::clone() const {
+    const P<CVariantArray> copy = newObject<CVariantArray>();
+    for (const P<IEnum> items = values_.getEnum(); items->hasMoreElements();)
+        copy->add(cloneOf(queryInterface<IVariant>(items->nextMutableElement().get())).get());
+    return copy;
+}
+
+bool CVariantMap::KeyOrder::operator()(const P<IString>& a, const P<IString>& b) const {
+    return a->compare(b.get(), 0, -1) < 0;
+}
+
+CVariantMap::CVariantMap(const CVariantMap& other) {
+    for (const auto& [key, value] : other.entries_)
+        entries_.emplace_hint(entries_.end(), key, cloneOf(value.get()));
+}
+
+P<IVariant> CVariantMap::get(const String& key) const {
+    const auto entry = entries_.find(key.getP());
+    return entry == entries_.end() ? P<IVariant>() : entry->second;
+}
+
+bool CVariantMap::contains(const String& key) const {
+    return entries_.find(key.getP()) != entries_.end();
+}
+
+bool CVariantMap::getBool(const String& key, bool defaultValue) const {
+    const auto* value = queryInterface<CVariantBoolean>(get(key).get());
+    return value ? value->get() : defaultValue;
+}
+
+double CVariantMap::getDouble(const String& key, double defaultValue) const {
+    const auto* value = queryInterface<CVariantDouble>(get(key).get());
+    return value ? value->get() : defaultValue;
+}
+
+std::int64_t CVariantMap::getInt64(const String& key, std::int64_t defaultValue) const {
+    const auto* value = queryInterface<CVariantInt64>(get(key).get());
+    return value ? value->get() : defaultValue;
+}
+
+String CVariantMap::getString(const String& key, const String& defaultValue) const {
+    const auto* value = queryInterface<CVariantString>(get(key).get());
+    return value ? value->get() : defaultValue;
+}
+
+P<CVariantMap> CVariantMap::getMap(const String& key, const P<CVariantMap>& defaultValue) const {
+    CVariantMap* value = queryInterface<CVariantMap>(get(key).get());
+    return value ? P<CVariantMap>(value) : defaultValue;
+}
+
+void CVariantMap::set(const String& key, IVariant* value) {
+    // P's assignment takes the new reference before it drops the old one, so storing a value
+    // again under its own key is safe.
+    const auto [entry, isNew] = entries_.try_emplace(key.getP(), value);
+    if (!isNew) entry->second = value;
+}
+
+void CVariantMap::setString(const String& key, const String& value) {
+    set(key, newObject<CVariantString>(value).get());
+}
+
+void CVariantMap::setBool(const String& key, bool value) {
+    set(key, newObject<CVariantBoolean>(value).get());
+}
+
+void CVariantMap::setDouble(const String& key, double value) {
+    set(key, newObject<CVariantDouble>(value).get());
+}
+
+void CVariantMap::setInt64(const String& key, std::int64_t value) {
+    set(key, newObject<CVariantInt64>(value).get());
+}
+
+int CVariantMap::remove(const String& key) {
+    return static_cast<int>(entries_.erase(key.getP()));
+}
+
+P<IArray> CVariantMap::getKeys() const {
+    const P<IArray> keys = newObject<CArray>(10);
+    for (const auto& entry : entries_) keys->add(entry.first.get());
+    return keys;
+}
+
+String CVariantMap::toValueString() const {
+    TextBuilder text;
+    for (const auto& [key, value] : entries_)
+        text << L"Key: " << String(key) << L"\nValue: " << textOf(value.get()) << L"\n";
+    return text.str();
+}
+
+P<IVariant> CVariantMap::clone() const {
+    return newObject<CVariantMap>(*this);
+}
+
+}  // namespace vora
