@@ -4,13 +4,18 @@
 
 #include "vora/core/IBase.h"
 #include "vora/core/P.h"
+#include "vora/system/IThread.h"
 
 namespace vora {
 
-/// The thread service: pauses and yields the calling thread and tells which thread is calling. A
-/// registry singleton; every operation may be called from any thread.
+/// The thread service: starts threads, pauses and yields the calling thread and tells which thread is
+/// calling. A registry singleton; every operation may be called from any thread.
 class IThreadManager : public virtual IBase {
 public:
+    /// A new thread, already running the call when this returns. The returned pointer is the only
+    /// reference the caller gets; dropping it at once is allowed, the thread finishes all the same.
+    /// An empty call is refused with CInvalidArgError; a thread the system cannot start is a CError.
+    virtual P<IThread> createThread(const BoundCall& runnable) = 0;
     /// An alertable pause: one millisecond when longer is true, else only the rest of the time slice.
     virtual void yield(bool longer) = 0;
     /// A pause of that many milliseconds that no callback ends early.

@@ -25,6 +25,7 @@ std::uint32_t findMainThread(std::span<const SnapshotThread> threads, std::uint3
 /// its own life; concurrent first questions each search and store the same id.
 class CThreadManager final : public CObject, public virtual IThreadManager {
 public:
+    P<IThread> createThread(const BoundCall& runnable) override;
     void yield(bool longer) override;
     void sleep(int milliseconds) override;
     std::int64_t getCurrentThreadId() override;

@@ -9,6 +9,7 @@
 
 #include "vora/core/CGlobalObjFactory.h"
 #include "vora/win32/base/UniqueHandle.h"
+#include "vora/win32/threading/CThreadImpl.h"
 
 namespace vora::win32 {
 
@@ -54,6 +55,10 @@ std::uint32_t findMainThread(std::span<const SnapshotThread> threads, std::uint3
         }
     }
     return best;
+}
+
+P<IThread> CThreadManager::createThread(const BoundCall& runnable) {
+    return newObject<CThreadImpl>(runnable);
 }
 
 void CThreadManager::yield(bool longer) {
