@@ -34,4 +34,21 @@ bool pumpMessagesUntil(const std::function<bool()>& done, std::chrono::milliseco
     }
 }
 
+MessageWatchdog::MessageWatchdog(std::chrono::milliseconds limit)
+    : threadId_(GetCurrentThreadId()), thread_([this, limit] {
+          std::unique_lock lock(mutex_);
+          if (stopping_.wait_for(lock, limit, [this] { return stopped_; })) return;
+          fired_ = true;
+          PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
+      }) {}
+
+MessageWatchdog::~MessageWatchdog() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopped_ = true;
+    }
+    stopping_.notify_all();
+    thread_.join();
+}
+
 }  // namespace vora::test

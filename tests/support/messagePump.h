@@ -1,7 +1,12 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 // Helpers for tests of windows and of the work loop, which need the calling thread to pump messages.
 namespace vora::test {
@@ -16,5 +21,26 @@ bool pumpMessagesUntil(const std::function<bool()>& done, std::chrono::milliseco
 
 /// Pumps every message now queued for the calling thread, and says how many there were.
 int pumpPendingMessages();
+
+/// Rescues the thread that makes it from a wait for messages that never ends: once the limit has
+/// passed it posts WM_QUIT to that thread, which ends GetMessageW and the library's loops, and says
+/// so through fired. A test that sees it fired has failed.
+class MessageWatchdog {
+public:
+    explicit MessageWatchdog(std::chrono::milliseconds limit = generousLimit);
+    ~MessageWatchdog();
+    MessageWatchdog(const MessageWatchdog&) = delete;
+    MessageWatchdog& operator=(const MessageWatchdog&) = delete;
+
+    bool fired() const { return fired_; }
+
+private:
+    std::uint32_t threadId_;
+    std::mutex mutex_;
+    std::condition_variable stopping_;
+    bool stopped_ = false;
+    std::atomic<bool> fired_{false};
+    std::thread thread_;
+};
 
 }  // namespace vora::test

@@ -5,6 +5,7 @@
 #include "vora/text/CStringLocalizer.h"
 #include "vora/values/CMersenneTwisterRandomNumberGenerator.h"
 #include "vora/win32/system/CPathes.h"
+#include "vora/win32/system/CSystem.h"
 #include "vora/win32/system/CTimeManager.h"
 
 namespace vora::win32 {
@@ -27,6 +28,11 @@ P<IStreamManager>& createStreamManager(P<IStreamManager>& out) {
 
 P<IPathes>& createPathes(P<IPathes>& out) {
     out = newObject<CPathes>();
+    return out;
+}
+
+P<ISystem>& createSystem(P<ISystem>& out) {
+    out = newObject<CSystem>();
     return out;
 }
 
