@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <thread>
@@ -145,10 +146,9 @@ TEST(SystemLoop, CallbacksAndWorkLoopListenersAreToldEachTimeTheQueueRunsEmpty) 
     firstSelf = first.get();
     system->addOwnedWorkLoopListener(first.get());
     first.reset();
-    int idles = 0;
     const P<CIdleListener> second = newObject<CIdleListener>([&] {
         journal.push_back("second");
-        if (++idles == 2) system->requestQuit();
+        if (std::count(journal.begin(), journal.end(), "probe") > 0) system->requestQuit();
     });
     system->addWorkLoopListener(second.get());
     test::pumpPendingMessages();
@@ -156,7 +156,11 @@ TEST(SystemLoop, CallbacksAndWorkLoopListenersAreToldEachTimeTheQueueRunsEmpty) 
     const test::MessageWatchdog watchdog;
     system->runLoop();
     EXPECT_FALSE(watchdog.fired());
-    EXPECT_EQ(journal, (Journal{"callback", "first", "second", "probe", "callback", "second"}));
+    // Other messages of the thread may add idle passes between the first and the probe's.
+    ASSERT_GE(journal.size(), 6u);
+    EXPECT_EQ(Journal(journal.begin(), journal.begin() + 3), (Journal{"callback", "first", "second"}));
+    EXPECT_EQ(Journal(journal.end() - 4, journal.end()), (Journal{"second", "probe", "callback", "second"}));
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "first"), 1);
 }
 
 TEST(SystemLoop, AnActionQueuedFromAnotherThreadRunsOnTheLoopsThreadAtTheNextTick) {
@@ -268,7 +272,8 @@ TEST(SystemLoop, ProcessMessageWaitsWithoutTheLock) {
         system->setUserValue(5);  // needs the lock while the loop's thread waits
         probe.post();
     });
-    system->processMessage();
+    // A message that comes first ends one wait; the probe's ends the next.
+    while (journal.empty() && !watchdog.fired()) system->processMessage();
     other.join();
     EXPECT_FALSE(watchdog.fired());
     EXPECT_EQ(journal, (Journal{"probe"}));
