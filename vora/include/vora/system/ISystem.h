@@ -48,10 +48,11 @@ public:
     /// "\r\n".
     virtual String getLineSeparator() = 0;
     /// Whether the file of a "file" URI could be opened for reading and writing with no sharing
-    /// within the time, polling at least every 100 ms; a negative timeout waits without limit and 0
-    /// makes one attempt. With mustExist false a missing file counts as free, and the file that the
-    /// attempt made is deleted again; a file that was there is never deleted. False for other
-    /// schemes; CInvalidArgError for a URI without a path.
+    /// within the time, trying again after each poll interval, which is never shorter than 100 ms
+    /// nor longer than the timeout; a negative timeout waits without limit and 0 makes one attempt.
+    /// With mustExist false a missing file counts as free, and the file that the attempt made is
+    /// deleted again; a file that was there is never deleted. False for other schemes;
+    /// CInvalidArgError for a URI without a path.
     virtual bool waitForExclusiveAccess(IURI* uri, int timeoutMilliseconds, int pollMilliseconds,
                                         bool mustExist) = 0;
     /// Handles the thread's messages until quit is requested; returns at once once it has been.
