@@ -11,6 +11,7 @@ class ILogManager;
 class IPathes;
 class IStreamManager;
 class IStringLocalizer;
+class ISystem;
 class ITimeManager;
 }  // namespace vora
 
@@ -20,6 +21,8 @@ P<IStringLocalizer>& createStringLocalizer(P<IStringLocalizer>& out);
 P<ILogManager>& createLogManager(P<ILogManager>& out);
 P<IStreamManager>& createStreamManager(P<IStreamManager>& out);
 P<IPathes>& createPathes(P<IPathes>& out);
+/// The system service, whose work loop belongs to the calling thread.
+P<ISystem>& createSystem(P<ISystem>& out);
 P<ITimeManager>& createTimeManager(P<ITimeManager>& out);
 /// The process-wide generator, seeded from the clock.
 P<CMersenneTwisterRandomNumberGenerator>& createRandomNumberGenerator(

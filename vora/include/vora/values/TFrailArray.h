@@ -31,6 +31,8 @@ public:
     }
     /// Removes the first entry for the listener, releasing it when owned; false when there is none.
     bool remove(T* listener) { return entries_->array().remove(static_cast<IBase*>(listener)); }
+    /// Removes every entry, releasing the owned ones.
+    void clear() { entries_->array().clear(); }
 
     int count() const noexcept { return entries_->array().count(); }
     T* at(int index) const { return dynamic_cast<T*>(entries_->array()[index].get()); }

@@ -5,6 +5,7 @@
 #include "vora/system/IPathes.h"
 #include "vora/system/ISignal.h"
 #include "vora/system/ISimpleThreadLocalStorage.h"
+#include "vora/system/ISystem.h"
 #include "vora/system/IThreadManager.h"
 #include "vora/system/creators.h"
 
@@ -20,6 +21,10 @@ const P<ISimpleThreadLocalStorageFactory>& ISimpleThreadLocalStorageFactory::get
 
 const P<ISignalFactory>& ISignalFactory::get() {
     return globalObject<ISignalFactory, win32::createSignalFactory>();
+}
+
+const P<ISystem>& ISystem::get() {
+    return globalObject<ISystem, win32::createSystem>();
 }
 
 const P<IPathes>& IPathes::get() {

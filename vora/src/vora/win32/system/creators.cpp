@@ -6,6 +6,7 @@
 #include "vora/values/CMersenneTwisterRandomNumberGenerator.h"
 #include "vora/win32/files/CDiskStreamFactory.h"
 #include "vora/win32/system/CPathes.h"
+#include "vora/win32/system/CSystem.h"
 #include "vora/win32/system/CTimeManager.h"
 
 namespace vora::win32 {
@@ -29,6 +30,11 @@ P<IStreamManager>& createStreamManager(P<IStreamManager>& out) {
 
 P<IPathes>& createPathes(P<IPathes>& out) {
     out = newObject<CPathes>();
+    return out;
+}
+
+P<ISystem>& createSystem(P<ISystem>& out) {
+    out = newObject<CSystem>();
     return out;
 }
 

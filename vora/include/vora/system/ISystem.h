@@ -1,0 +1,93 @@
+#pragma once
+
+#include "vora/core/IBase.h"
+#include "vora/core/P.h"
+#include "vora/system/CallbackList.h"
+#include "vora/system/IWorker.h"
+#include "vora/text/String.h"
+
+namespace vora {
+
+class IEnum;
+class IURI;
+
+/// The library's process-level service: a registry of sub-systems, the work loop with its workers,
+/// actions and idle listeners, and the platform's answers about paths and power. One object, made on
+/// the first request, obtained through get.
+///
+/// The work loop and its message window belong to the thread that made the service, the thread
+/// that first called get: runLoop, processMessage and processPendingMessages are for that thread,
+/// as are the work-loop listener operations. Every other operation may be called from any thread;
+/// requestQuit is how other threads end the loop.
+///
+/// The service is itself a worker manager: its workers run on the loop's thread at each tick, and
+/// the tick follows the common period of their intervals. As a worker of another manager it reports
+/// no period of its own.
+class ISystem : public virtual IWorkerManager {
+public:
+    // The flags of setThreadExecutionState; every other bit is ignored.
+    static constexpr int executionContinuous = 2;
+    static constexpr int executionDisplayRequired = 4;
+    static constexpr int executionSystemRequired = 8;
+
+    // The operations of the other topics join these in their places, in one fixed order.
+
+    /// The calls made after each loop step that did work and whenever the loop is idle.
+    virtual CallbackList& getLoopCallbacks() = 0;
+    /// Registers an object under a type name; names that differ only in letter case are one type.
+    virtual void addSubSystem(const String& type, IBase* object) = 0;
+    /// Removes one registration; false when there was none. The null type means every type.
+    virtual bool removeSubSystem(const String& type, IBase* object) = 0;
+    /// The first object of the type; CNoSuchObjectError when there is none. The null type means
+    /// every type.
+    virtual P<IBase> getSubSystem(const String& type) = 0;
+    /// The first object of the type, or null.
+    virtual P<IBase> findSubSystem(const String& type) = 0;
+    /// Every object of the type in the order of registration; never null.
+    virtual P<IEnum> getSubSystems(const String& type) = 0;
+    /// "\r\n".
+    virtual String getLineSeparator() = 0;
+    /// Whether the file of a "file" URI could be opened for reading and writing with no sharing
+    /// within the time, trying again after each poll interval, which is never shorter than 100 ms
+    /// nor longer than the timeout; a negative timeout waits without limit and 0 makes one attempt.
+    /// With mustExist false a missing file counts as free, and the file that the attempt made is
+    /// deleted again; a file that was there is never deleted. False for other schemes;
+    /// CInvalidArgError for a URI without a path.
+    virtual bool waitForExclusiveAccess(IURI* uri, int timeoutMilliseconds, int pollMilliseconds,
+                                        bool mustExist) = 0;
+    /// Handles the thread's messages until quit is requested; returns at once once it has been.
+    virtual void runLoop() = 0;
+    /// Waits for the thread's next message and handles it.
+    virtual void processMessage() = 0;
+    /// Handles one message if one is waiting; false when there was none.
+    virtual bool processPendingMessages() = 0;
+    /// The action runs once, on the loop's thread, in the next step of the loop; the service holds
+    /// a reference until then.
+    virtual void queueAction(IAction* action) = 0;
+    /// Ends the loop after its current step and wakes it; the request is never taken back.
+    virtual void requestQuit() = 0;
+    virtual bool isQuitRequested() = 0;
+    /// A number the service keeps for its users and gives no meaning; 0 at first.
+    virtual void setUserValue(int value) = 0;
+    virtual int getUserValue() = 0;
+    /// The paths service's operations of the same names (IPathes).
+    virtual String uriToPath(IURI* uri, int otherSchemes) = 0;
+    virtual P<IURI> pathToURI(const String& path) = 0;
+    virtual bool isRelativePath(const String& path) = 0;
+    /// Without its message window the loop gets no ticks and a quit request does not wake it.
+    virtual void setMessageWindowEnabled(bool enabled) = 0;
+    /// Work-loop listeners are told, oldest first, whenever the loop finds no message waiting.
+    virtual void addWorkLoopListener(IWorkLoopListener* listener) = 0;
+    /// The same, holding a reference until the listener is removed or the service goes.
+    virtual void addOwnedWorkLoopListener(IWorkLoopListener* listener) = 0;
+    /// Removes one entry of the listener; false when it has none.
+    virtual bool removeWorkLoopListener(IWorkLoopListener* listener) = 0;
+    /// Asks the system to keep the display or the machine awake, by the flags above, for the
+    /// calling thread; false when the system refused.
+    virtual bool setThreadExecutionState(int flags) = 0;
+
+    /// The process-wide service, made on the first call, on the calling thread; never null.
+    static const P<ISystem>& get();
+};
+
+}  // namespace vora

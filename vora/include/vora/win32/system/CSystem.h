@@ -1,0 +1,131 @@
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+
+#include "vora/core/IMutex.h"
+#include "vora/core/P.h"
+#include "vora/system/CWorkerManager.h"
+#include "vora/system/IPathes.h"
+#include "vora/values/IPartitionedBucket.h"
+#include "vora/values/TFrailArray.h"
+#include "vora/win32/base/CMessageWindow.h"
+#include "vora/win32/base/CWindowTimer.h"
+#include "vora/win32/system/IWin32System.h"
+
+namespace vora::win32 {
+
+/// The tick period of the work loop for the common interval of the service's workers: 100 ms when
+/// no worker wants a period, never less than 20 ms.
+int timerPeriodFor(int commonInterval);
+/// The Windows execution state that ISystem::setThreadExecutionState asks for with these flags.
+EXECUTION_STATE executionStateFor(int flags);
+
+/// The system service behind ISystem and IWin32System.
+///
+/// It owns a hidden message window and a window timer on it, both of the thread that made the
+/// service; each tick of the timer runs one step of the work loop (run): the workers, then the
+/// thread's pending messages, then the queued actions, then, when any of those did something, the
+/// loop callbacks. A private message posted to the window wakes a loop that waits for messages.
+///
+/// One re-entrant lock guards the workers, the sub-systems, the action queue, the quit request, the
+/// user value and the message window. It is let go while a worker or an action runs and while
+/// messages are pumped, so those may call back into the service, also from other threads; it is
+/// held while the loop callbacks and work-loop listeners are called and while processMessage and
+/// processPendingMessages handle their message, but not while processMessage waits for one. The
+/// work-loop listeners and message handlers belong to the loop's thread and take no lock.
+///
+/// What a worker, an action, a listener, a handler or a callback throws passes out of the step or
+/// the loop that called it, with the lock let go.
+class CSystem final : public CWorkerManager,
+                      public virtual IWin32System,
+                      public virtual CWindowTimer::ITimerListener {
+public:
+    /// Posted to the message window to wake the loop's thread; nothing handles it.
+    static constexpr UINT wakeUpMessage = WM_USER + 333;
+
+    /// On the thread whose loop it will be. CError "Error creating window." when Windows makes no
+    /// message window.
+    CSystem();
+    ~CSystem() override;
+
+    CallbackList& getLoopCallbacks() override { return loopCallbacks_; }
+    void addSubSystem(const String& type, IBase* object) override;
+    bool removeSubSystem(const String& type, IBase* object) override;
+    P<IBase> getSubSystem(const String& type) override;
+    P<IBase> findSubSystem(const String& type) override;
+    /// A snapshot, which later registrations do not change.
+    P<IEnum> getSubSystems(const String& type) override;
+    String getLineSeparator() override { return "\r\n"; }
+    bool waitForExclusiveAccess(IURI* uri, int timeoutMilliseconds, int pollMilliseconds,
+                                bool mustExist) override;
+    void runLoop() override;
+    void processMessage() override;
+    bool processPendingMessages() override;
+    void queueAction(IAction* action) override;
+    void requestQuit() override;
+    bool isQuitRequested() override;
+    void setUserValue(int value) override;
+    int getUserValue() override;
+    String uriToPath(IURI* uri, int otherSchemes) override;
+    P<IURI> pathToURI(const String& path) override;
+    bool isRelativePath(const String& path) override;
+    /// On the loop's thread: the new window belongs to the calling thread.
+    void setMessageWindowEnabled(bool enabled) override;
+    void addWorkLoopListener(IWorkLoopListener* listener) override;
+    void addOwnedWorkLoopListener(IWorkLoopListener* listener) override;
+    bool removeWorkLoopListener(IWorkLoopListener* listener) override;
+    bool setThreadExecutionState(int flags) override;
+
+    /// The service's own workers; adding and removing leave the tick period alone until a worker
+    /// reports a change.
+    void addWorker(IWorker* worker) override;
+    void addOwnedWorker(IWorker* worker) override;
+    void removeWorker(IWorker* worker) override;
+    /// Recomputes the workers' common interval and sets the tick period from it.
+    void workerChanged(IWorker* worker) override;
+    /// One step of the work loop.
+    void run() override;
+    int getInterval() override;
+    void attachManager(IWorkerManager* manager) override;
+    bool detachManager(IWorkerManager* manager) override;
+
+    void onTimer(CWindowTimer* timer) override;
+
+    /// Message handlers are offered each message the loop takes, newest first, before it is
+    /// dispatched; the list holds no reference. For the loop's thread.
+    void addMessageHandler(IWin32SystemMessageHandler* handler);
+    bool removeMessageHandler(IWin32SystemMessageHandler* handler);
+    /// Whether a handler took the message.
+    virtual bool dispatchToMessageHandlers(MSG* message);
+
+private:
+    void openMessageWindow();
+    void closeMessageWindow();
+    /// A message taken from the queue: a quit message requests quit, then the handlers are offered
+    /// it, and when none takes it, it is translated and dispatched.
+    void handleTakenMessage(MSG& message);
+    /// Handles every message now queued for the thread, and says how many there were.
+    int pumpPendingMessages();
+    /// The loop callbacks, then the work-loop listeners, with the lock held.
+    void notifyIdle();
+
+    P<IPathes> pathes_;
+    P<CWindowTimer> timer_;
+    /// The service's face as a worker of another manager: it never holds a worker of its own.
+    P<CWorkerManager> asWorker_;
+    P<TFrailArray<IWin32SystemMessageHandler>> messageHandlers_;
+    P<TFrailArray<IWorkLoopListener>> workLoopListeners_;
+    P<CMessageWindow> messageWindow_;
+    P<IMutex> lock_;
+    P<IPartitionedBucket> subSystems_;
+    std::atomic<std::int32_t> quitRequested_{0};
+    int userValue_ = 0;
+    std::deque<P<IAction>> actions_;
+    CallbackList loopCallbacks_;
+};
+
+}  // namespace vora::win32

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <windows.h>
+
+#include "vora/core/IBase.h"
+#include "vora/system/ISystem.h"
+
+namespace vora::win32 {
+
+/// The Windows face of the system service: the same object as ISystem::get, reached by casting it.
+class IWin32System : public virtual ISystem {
+public:
+    // The operations of the Windows topics join here in their places, in one fixed order.
+};
+
+/// Offered every message that the system service's work loop takes from the thread's queue, before
+/// the message is dispatched; true when the handler has dealt with it and it goes no further.
+class IWin32SystemMessageHandler : public virtual IBase {
+public:
+    virtual bool handleMessage(MSG* message) = 0;
+};
+
+}  // namespace vora::win32

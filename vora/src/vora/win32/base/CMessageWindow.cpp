@@ -1,0 +1,148 @@
+#include "vora/win32/base/CMessageWindow.h"
+
+#include <exception>
+#include <utility>
+
+#include "vora/core/errors.h"
+#include "vora/core/startup.h"
+#include "vora/text/stringConv.h"
+
+namespace vora::win32 {
+
+namespace {
+
+/// What a message window's procedure caught on this thread, kept for the pump that dispatched.
+thread_local std::exception_ptr pendingException;
+
+constexpr DWORD noExtendedStyle = 0;
+/// The class's background brush, a system colour index; a hidden window never paints.
+const HBRUSH classBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(5));
+
+LONG_PTR procedureValue(WNDPROC procedure) {
+    return reinterpret_cast<LONG_PTR>(procedure);
+}
+
+/// Every registration but the process's first fails, and the first class serves every window.
+void registerWindowClass(const wchar_t* name) {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hbrBackground = classBackground;
+    windowClass.lpszClassName = name;
+    RegisterClassW(&windowClass);
+}
+
+}  // namespace
+
+CMessageWindow::CMessageWindow(HWND parent)
+    : handlersLock_(createMutex()),
+      listeners_(newObject<TFrailArray<IMessageListener>>()),
+      destructListeners_(newObject<TFrailArray<IObjectDestructListener>>()) {
+    const String className = toWCharString(messageWindowClassName);
+    const auto* name = static_cast<const wchar_t*>(className->getData());
+    registerWindowClass(name);
+    window_ = CreateWindowExW(noExtendedStyle, name, L"", WS_POPUP, 0, 0, 0, 0, parent, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+    if (!window_) throw CError("Error creating window.", String(nullStringTag));
+    // Messages sent while the window was being made went to the default procedure.
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(window_, GWLP_WNDPROC, procedureValue(&windowProcedure));
+}
+
+CMessageWindow::~CMessageWindow() {
+    if (window_) {
+        // From here on nothing reaches this object through the window, whatever a listener does.
+        SetWindowLongPtrW(window_, GWLP_WNDPROC, procedureValue(DefWindowProcW));
+        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    }
+    destructListeners_->forEach([this](IObjectDestructListener* listener) {
+        try {
+            listener->onObjectDestruct(static_cast<IBase*>(this));
+        } catch (...) {
+            // Nothing may leave a destructor; the other listeners are still told.
+        }
+    });
+    releaseWindow();
+}
+
+void CMessageWindow::releaseWindow() noexcept {
+    if (!window_) return;
+    if (GetWindowThreadProcessId(window_, nullptr) == GetCurrentThreadId()) {
+        DestroyWindow(window_);
+    } else {
+        // Only its own thread may destroy a window; the default procedure does so on WM_CLOSE.
+        PostMessageW(window_, WM_CLOSE, 0, 0);
+    }
+    window_ = nullptr;
+}
+
+void CMessageWindow::addListener(IMessageListener* listener) {
+    listeners_->insert(0, listener, false);
+}
+
+bool CMessageWindow::removeListener(IMessageListener* listener) {
+    return listeners_->remove(listener);
+}
+
+CMessageWindow::HandlerKey CMessageWindow::addHandler(Handler handler) {
+    if (!handler) throw CInvalidArgError("handler", "CMessageWindow::addHandler", this, nullptr);
+    const CMutexLock lock(handlersLock_);
+    return handlers_.add(std::move(handler));
+}
+
+bool CMessageWindow::removeHandler(HandlerKey key) {
+    const CMutexLock lock(handlersLock_);
+    return handlers_.remove(key);
+}
+
+void CMessageWindow::addDestructListener(IObjectDestructListener* listener, bool owned) {
+    destructListeners_->insert(0, listener, owned);
+}
+
+bool CMessageWindow::removeDestructListener(IObjectDestructListener* listener) {
+    return destructListeners_->remove(listener);
+}
+
+BOOL CMessageWindow::postMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return PostMessageW(window_, message, wParam, lParam);
+}
+
+LRESULT CMessageWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    dispatchMessage(message, wParam, lParam);
+    return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+void CMessageWindow::dispatchMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    {
+        const CMutexLock lock(handlersLock_);
+        handlers_.callEach(message, wParam, lParam);
+    }
+    listeners_->forEach([&](IMessageListener* listener) {
+        const P<IMessageListener> alive(listener);
+        listener->onMessage(message, wParam, lParam);
+    });
+}
+
+LRESULT CALLBACK CMessageWindow::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<CMessageWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(window, message, wParam, lParam);
+    const P<CMessageWindow> alive(self);
+    LRESULT result = 0;
+    try {
+        result = self->handleMessage(message, wParam, lParam);
+    } catch (...) {
+        if (!pendingException) pendingException = std::current_exception();
+    }
+    // A window also goes when its thread ends; the object must not use the handle after that.
+    if (message == WM_NCDESTROY) self->window_ = nullptr;
+    return result;
+}
+
+LRESULT dispatchWindowMessage(const MSG& message) {
+    pendingException = nullptr;
+    const LRESULT result = DispatchMessageW(&message);
+    if (pendingException) std::rethrow_exception(std::exchange(pendingException, nullptr));
+    return result;
+}
+
+}  // namespace vora::win32

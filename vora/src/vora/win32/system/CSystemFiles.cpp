@@ -1,0 +1,54 @@
+// The system service's operations on files.
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "vora/core/errors.h"
+#include "vora/text/stringConv.h"
+#include "vora/uri/IURI.h"
+#include "vora/win32/base/UniqueHandle.h"
+#include "vora/win32/system/CSystem.h"
+
+namespace vora::win32 {
+
+namespace {
+
+constexpr DWORD noSharing = 0;
+constexpr int shortestPoll = 100;
+
+}  // namespace
+
+bool CSystem::waitForExclusiveAccess(IURI* uri, int timeoutMilliseconds, int pollMilliseconds,
+                                     bool mustExist) {
+    if (!uri->isScheme("file")) return false;
+    const String path = uriToPath(uri, IPathes::fileSchemeOnly);
+    const P<IURI> parent = uri->getParentURI();
+    if (path->isEmpty() || !parent || uriToPath(parent.get(), IPathes::fileSchemeOnly)->isEmpty()) {
+        throw CInvalidArgError(String(nullStringTag), String(nullStringTag), nullptr, nullptr);
+    }
+    const String widePath = toWCharString(path);
+    const auto* name = static_cast<const wchar_t*>(widePath->getData());
+
+    const bool limited = timeoutMilliseconds >= 0;
+    int remaining = timeoutMilliseconds;
+    int poll = std::max(pollMilliseconds, shortestPoll);
+    if (limited) poll = std::min(poll, remaining);
+    for (;;) {
+        UniqueHandle file(CreateFileW(name, GENERIC_READ | GENERIC_WRITE, noSharing, nullptr,
+                                      mustExist ? OPEN_EXISTING : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                      nullptr));
+        // Read at once: it tells whether the file was there before this attempt.
+        const DWORD opened = GetLastError();
+        if (file) {
+            file.reset();
+            if (!mustExist && opened != ERROR_ALREADY_EXISTS) DeleteFileW(name);
+            return true;
+        }
+        if (limited && (remaining <= 0 || poll <= 0)) return false;
+        Sleep(static_cast<DWORD>(poll));
+        if (limited) remaining -= std::max(poll, shortestPoll);
+    }
+}
+
+}  // namespace vora::win32
