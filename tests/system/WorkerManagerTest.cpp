@@ -126,8 +126,9 @@ TEST(WorkerManager, WorkersMayRemoveThemselvesAndOthersWhileTheyRun) {
     journal.clear();
 
     manager->run();
+    // The walk holds every worker it started with, so c goes when the walk is over.
     EXPECT_EQ(journal, (Journal{"d run", "c run", "a detached at 0", "late attached at 0", "c detached at 0",
-                                "c gone", "b run"}));
+                                "b run", "c gone"}));
 }
 
 TEST(WorkerManager, NestedManagersReportTheirIntervalUpwards) {
