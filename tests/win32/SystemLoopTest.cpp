@@ -311,5 +311,29 @@ TEST(SystemLoop, ProcessPendingMessagesHandlesOneWaitingMessage) {
     }
 }
 
+TEST(SystemLoop, AHandlerThatTakesAWaitedQuitKeepsTheLoopGoing) {
+    const struct {
+        const char* what;
+        bool handler, waited, quit;
+    } cases[] = {
+        {"waited, not taken", false, true, true},
+        {"waited, taken by a handler", true, true, false},
+        {"pending, taken by a handler: quit comes first", true, false, true},
+    };
+    for (const auto& [what, handler, waited, quit] : cases) {
+        const P<CSystem> system = quietSystem();
+        const P<CMessageHandler> taker = newObject<CMessageHandler>(WM_QUIT);
+        if (handler) system->addMessageHandler(taker.get());
+        test::pumpPendingMessages();
+        PostQuitMessage(0);
+        if (waited) {
+            system->processMessage();
+        } else {
+            system->processPendingMessages();
+        }
+        EXPECT_EQ(system->isQuitRequested(), quit) << what;
+    }
+}
+
 }  // namespace
 }  // namespace vora::win32

@@ -179,11 +179,17 @@ TEST(Thread, RunsTheCallOnANewThreadWhoseIdItReports) {
     EXPECT_FALSE(mainThread);
 }
 
-TEST(Thread, JoinWithATimeReturnsFalseUntilTheCallHasReturned) {
+TEST(Thread, JoinWithATimeThatRunsOutThrows) {
     const P<ISignal> gate = newSignal();
     const P<IThread> thread = threads().createThread(BoundCall([gate] { gate->wait(generousMilliseconds); }));
-    EXPECT_FALSE(thread->join(10));
-    EXPECT_FALSE(thread->join(1));
+    for (const int milliseconds : {10, 1}) {
+        try {
+            thread->join(milliseconds);
+            ADD_FAILURE() << "join returned before the call did";
+        } catch (const CError& error) {
+            EXPECT_EQ(test::toUtf8(error.getDescription()), "timeout for thread join reached");
+        }
+    }
     gate->set();
     ASSERT_TRUE(thread->join(generousMilliseconds));
     // Once finished, every form answers at once and keeps answering.
@@ -201,7 +207,8 @@ TEST(Thread, EveryJoinerIsReleasedWhenTheCallReturns) {
             if (target->join(milliseconds)) ++released;
         })));
     }
-    for (const P<IThread>& joiner : joiners) EXPECT_FALSE(joiner->join(10)) << "returned before the call";
+    for (const P<IThread>& joiner : joiners)
+        EXPECT_THROW(joiner->join(10), CError) << "returned before the call";
     gate->set();
     for (const P<IThread>& joiner : joiners) EXPECT_TRUE(joiner->join(generousMilliseconds));
     EXPECT_EQ(released, 3);

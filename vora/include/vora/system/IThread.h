@@ -83,10 +83,10 @@ public:
     static constexpr int priorityHighest = 5;
     static constexpr int priorityTimeCritical = 6;
 
-    /// Waits until the thread has finished its call; true when it has, false when the time ran out
-    /// first. Unlike a signal's wait, 0 waits without limit, as every negative time does. Once it
-    /// returns true the thread's call and its clean-up are done, though the system thread may not
-    /// have exited yet.
+    /// Waits until the thread has finished its call and returns true; CError "timeout for thread
+    /// join reached" when the time ran out first, the thread going on. Unlike a signal's wait, 0
+    /// waits without limit, as every negative time does. Once it returns, the thread's call and its
+    /// clean-up are done, though the system thread may not have exited yet.
     virtual bool join(int milliseconds) = 0;
     /// Sets the thread's scheduling priority to one of the levels above; true, or CError on failure.
     virtual bool setPriority(int level) = 0;

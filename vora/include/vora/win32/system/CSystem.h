@@ -108,6 +108,7 @@ private:
     /// A message taken from the queue: a quit message requests quit, then the handlers are offered
     /// it, and when none takes it, it is translated and dispatched.
     void handleTakenMessage(MSG& message);
+    void handleWaitedMessage(MSG& message);
     /// Handles every message now queued for the thread, and says how many there were.
     int pumpPendingMessages();
     /// The loop callbacks, then the work-loop listeners, with the lock held.

@@ -18,7 +18,7 @@ namespace vora::win32 {
 /// reference neither stops nor detaches anything: the thread finishes and then destroys the object
 /// itself. When the call returns, the thread releases its per-thread storage of the library and sets
 /// the finished signal, which releases every joiner. What the call throws ends neither the thread
-/// nor the process: it is logged at debug level in the category below, and the clean-up runs as
+/// nor the process: it is logged as an error in the category below, and the clean-up runs as
 /// after a return. The call's target is kept as the call says until this object is destroyed.
 class CThreadImpl final : public CObject, public virtual IThread {
 public:

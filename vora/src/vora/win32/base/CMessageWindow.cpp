@@ -103,8 +103,9 @@ bool CMessageWindow::removeDestructListener(IObjectDestructListener* listener) {
     return destructListeners_->remove(listener);
 }
 
+// Without a window PostMessageW would post to the calling thread's own queue instead.
 BOOL CMessageWindow::postMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    return PostMessageW(window_, message, wParam, lParam);
+    return window_ ? PostMessageW(window_, message, wParam, lParam) : FALSE;
 }
 
 LRESULT CMessageWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

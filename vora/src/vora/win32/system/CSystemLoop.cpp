@@ -5,6 +5,8 @@
 
 #include "vora/win32/system/CSystem.h"
 
+#include "vora/core/errors.h"
+
 namespace vora::win32 {
 
 namespace {
@@ -132,7 +134,7 @@ void CSystem::runLoop() {
             notifyIdle();
         }
         // A failed wait is not an error of the loop's; it goes on.
-        if (GetMessageW(&message, nullptr, 0, 0) != -1) handleTakenMessage(message);
+        if (GetMessageW(&message, nullptr, 0, 0) != -1) handleWaitedMessage(message);
     }
 }
 
@@ -141,7 +143,7 @@ void CSystem::processMessage() {
     // Not under the lock, so that other threads may use the service while this one waits.
     if (GetMessageW(&message, nullptr, 0, 0) == -1) return;
     const CMutexLock lock(lock_);
-    handleTakenMessage(message);
+    handleWaitedMessage(message);
 }
 
 bool CSystem::processPendingMessages() {
@@ -152,11 +154,20 @@ bool CSystem::processPendingMessages() {
     return true;
 }
 
+// A message taken from the queue without waiting: a WM_QUIT requests quit before anything else.
 void CSystem::handleTakenMessage(MSG& message) {
     if (message.message == WM_QUIT) requestQuit();
     if (dispatchToMessageHandlers(&message)) return;
     TranslateMessage(&message);
     dispatchWindowMessage(message);
+}
+
+// A message that a wait returned: a handler that takes a WM_QUIT keeps the loop going.
+void CSystem::handleWaitedMessage(MSG& message) {
+    if (dispatchToMessageHandlers(&message)) return;
+    TranslateMessage(&message);
+    dispatchWindowMessage(message);
+    if (message.message == WM_QUIT) requestQuit();
 }
 
 int CSystem::pumpPendingMessages() {
@@ -197,6 +208,7 @@ bool CSystem::removeMessageHandler(IWin32SystemMessageHandler* handler) {
 }
 
 void CSystem::queueAction(IAction* action) {
+    if (!action) throw CInvalidArgError("null action", "CSystem::queueAction", nullptr, nullptr);
     const CMutexLock lock(lock_);
     actions_.emplace_back(action);
 }

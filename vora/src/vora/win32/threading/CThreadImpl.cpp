@@ -91,7 +91,10 @@ CThreadImpl::CThreadImpl(const BoundCall& runnable)
 }
 
 bool CThreadImpl::join(int milliseconds) {
-    return finished_->wait(milliseconds == 0 ? withoutLimit : milliseconds);
+    if (milliseconds == 0) return finished_->wait(withoutLimit);
+    if (!finished_->wait(milliseconds))
+        throw CError("timeout for thread join reached", String(nullStringTag));
+    return true;
 }
 
 bool CThreadImpl::setPriority(int level) {
