@@ -65,6 +65,25 @@ TEST(ObjectModel, CountsReferencesAndDestroysOnce) {
     EXPECT_EQ(destroyed, 1);
 }
 
+/// Records whether a reference could still be taken while it is being destroyed.
+class CDying : public CObject {
+public:
+    explicit CDying(bool* refused) : refused_(refused) {}
+    ~CDying() override { *refused_ = !tryAddRef(); }
+
+private:
+    bool* refused_;
+};
+
+TEST(ObjectModel, NoReferenceIsTakenOnceTheLastHasGone) {
+    bool refused = false;
+    P<CDying> dying = newObject<CDying>(&refused);
+    ASSERT_TRUE(dying->tryAddRef());
+    dying->release();
+    dying.reset();
+    EXPECT_TRUE(refused);
+}
+
 TEST(ObjectModel, FrailPointersOwnOnlyWhenAsked) {
     int destroyed = 0;
     P<CProbe> probe = newObject<CProbe>(&destroyed);

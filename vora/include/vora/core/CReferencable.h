@@ -25,6 +25,15 @@ public:
         count_.store(destroyedCount);
         destroy();
     }
+    /// Takes a reference unless the last one has already gone and the object is being destroyed;
+    /// false then. For a finder that may meet the object while another thread lets it go.
+    bool tryAddRef() const noexcept {
+        std::int32_t current = count_.load();
+        while (current > 0) {
+            if (count_.compare_exchange_weak(current, current + 1)) return true;
+        }
+        return false;
+    }
     /// Deletes the object through its virtual destructor.
     virtual void destroy() const noexcept { delete this; }
 

@@ -14,6 +14,19 @@ namespace {
 /// What a message window's procedure caught on this thread, kept for the pump that dispatched.
 thread_local std::exception_ptr pendingException;
 
+/// Guards the step from a window to its object against the object's destruction on another thread:
+/// a procedure finds the object and takes its reference under it, and the destructor detaches the
+/// window under it. A slim lock needs no construction and no clean-up.
+SRWLOCK windowLookup = SRWLOCK_INIT;
+
+class CWindowLookupLock {
+public:
+    CWindowLookupLock() { AcquireSRWLockExclusive(&windowLookup); }
+    ~CWindowLookupLock() { ReleaseSRWLockExclusive(&windowLookup); }
+    CWindowLookupLock(const CWindowLookupLock&) = delete;
+    CWindowLookupLock& operator=(const CWindowLookupLock&) = delete;
+};
+
 constexpr DWORD noExtendedStyle = 0;
 /// The class's background brush, a system colour index; a hidden window never paints.
 const HBRUSH classBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(5));
@@ -52,6 +65,7 @@ CMessageWindow::CMessageWindow(HWND parent)
 CMessageWindow::~CMessageWindow() {
     if (window_) {
         // From here on nothing reaches this object through the window, whatever a listener does.
+        const CWindowLookupLock lock;
         SetWindowLongPtrW(window_, GWLP_WNDPROC, procedureValue(DefWindowProcW));
         SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     }
@@ -125,9 +139,14 @@ void CMessageWindow::dispatchMessage(UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 LRESULT CALLBACK CMessageWindow::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<CMessageWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!self) return DefWindowProcW(window, message, wParam, lParam);
-    const P<CMessageWindow> alive(self);
+    P<CMessageWindow> alive;
+    {
+        const CWindowLookupLock lock;
+        auto* self = reinterpret_cast<CMessageWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (self && self->tryAddRef()) alive = P<CMessageWindow>(self, adoptReference);
+    }
+    if (!alive) return DefWindowProcW(window, message, wParam, lParam);
+    CMessageWindow* const self = alive.get();
     LRESULT result = 0;
     try {
         result = self->handleMessage(message, wParam, lParam);
