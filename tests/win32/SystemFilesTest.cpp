@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "vora/core/errors.h"
 #include "vora/uri/CURI.h"
@@ -76,6 +77,27 @@ TEST(SystemFiles, WaitForExclusiveAccess) {
         }
         DeleteFileW(wide(name).c_str());
     }
+}
+
+TEST(SystemFiles, WaitForExclusiveAccessRetriesUntilTheHolderLetsGo) {
+    const P<CSystem> system = newObject<CSystem>();
+    const std::string name = uniqueFileName("released");
+    std::ofstream(name, std::ios::binary) << "kept";
+    UniqueHandle holder(CreateFileW(wide(name).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(holder);
+    // The holder lets go a while after the wait has begun, so the first attempts fail and a later
+    // one must succeed. Were it quicker, the test would still pass, only without a retry.
+    std::thread releaser([&] {
+        Sleep(200);
+        holder.reset();
+    });
+    CURI uri = uriOf(name);
+    const bool free = system->waitForExclusiveAccess(&uri, 120000, 10, true);
+    releaser.join();
+    EXPECT_TRUE(free);
+    EXPECT_EQ(contentOf(name), "kept");
+    DeleteFileW(wide(name).c_str());
 }
 
 TEST(SystemFiles, WaitForExclusiveAccessServesOnlyFileURIsWithAPath) {
