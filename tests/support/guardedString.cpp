@@ -45,4 +45,15 @@ GuardedString::~GuardedString() {
     VirtualFree(region_, 0, MEM_RELEASE);
 }
 
+std::vector<WrongStart> wrongStartsOfThree(int byteLength) {
+    return {{{1, byteLength + 5}, 1},
+            {{1, -9}, 1},
+            {{2, byteLength}, 2},
+            {{3, 0}, 3},
+            {{4, 1}, 3},
+            {{-5, -5}, 3},
+            {{-1, 2}, 3},
+            {{1000, 1000}, 3}};
+}
+
 }  // namespace vora::test

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "vora/text/String.h"
 
 namespace vora::test {
@@ -24,5 +26,15 @@ private:
     void* region_ = nullptr;
     String string_;
 };
+
+/// A start that does not belong to a three-character receiver, with the index it stands for: its
+/// own when only the byte offset is wrong, 3 (the end) otherwise.
+struct WrongStart {
+    StringPosition start;
+    int index;
+};
+
+/// The wrong starts tried on a three-character receiver of byteLength bytes.
+std::vector<WrongStart> wrongStartsOfThree(int byteLength);
 
 }  // namespace vora::test

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <clocale>
 #include <cstdint>
 
@@ -232,13 +234,7 @@ TEST(StringCompare, WrongStartsReadNothingOutsideTheString) {
         for (const auto guard : {test::GuardedString::guardAfter, test::GuardedString::guardBefore}) {
             const test::GuardedString r(inEncoding(id, "x\xC3\xA9y"), guard);
             const int bytes = r->getByteLength();
-            const struct {
-                StringPosition start;
-                int index;  // the index it stands for; 3 is the end
-            } cases[] = {
-                {{1, bytes + 5}, 1}, {{1, -9}, 1},  {{2, bytes}, 2}, {{3, 0}, 3},
-                {{4, 1}, 3},         {{-5, -5}, 3}, {{-1, 2}, 3},    {{1000, 1000}, 3},
-            };
+            const std::vector<test::WrongStart> cases = test::wrongStartsOfThree(bytes);
             for (const auto& [start, index] : cases) {
                 SCOPED_TRACE(testing::Message() << "start " << start);
                 const char* rest[] = {"x\xE9y", "\xE9y", "y", ""};

@@ -417,13 +417,7 @@ TEST(StringSearch, WrongStartsReadNothingOutsideTheString) {
             const test::GuardedString g(inEncoding(id, "x\xC3\xA9y"), guard);
             const String& r = g.get();
             const int bytes = r->getByteLength();
-            const struct {
-                StringPosition start;
-                int index;  // the index it stands for; 3 is the end
-            } cases[] = {
-                {{1, bytes + 5}, 1}, {{1, -9}, 1},  {{2, bytes}, 2}, {{3, 0}, 3},
-                {{4, 1}, 3},         {{-5, -5}, 3}, {{-1, 2}, 3},    {{1000, 1000}, 3},
-            };
+            const std::vector<test::WrongStart> cases = test::wrongStartsOfThree(bytes);
             for (const auto& [start, index] : cases) {
                 SCOPED_TRACE(testing::Message() << "start " << start);
                 const StringPosition y = index <= 2 ? at(r, 2) : noPosition;
