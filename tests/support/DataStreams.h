@@ -10,6 +10,7 @@
 #include "vora/core/errors.h"
 #include "vora/streams/IDataInStream.h"
 #include "vora/streams/IDataOutStream.h"
+#include "vora/text/stringConv.h"
 
 namespace vora::test {
 
@@ -23,7 +24,8 @@ public:
 };
 
 // A pair of host data streams over a byte vector, as a host might write them: sizes and integers
-// as 4 bytes in the machine's order, doubles as 8, flags as 1, raw bytes as they are.
+// as 4 bytes in the machine's order, doubles as 8, flags as 1, raw bytes as they are, and strings
+// as a count of UTF-16 units (-1 for the null string) followed by the units.
 
 class VectorDataOutStream final : public TestStreamBase, public virtual IDataOutStream {
 public:
@@ -36,8 +38,12 @@ public:
     void flush() override {}
     void writeSize(int size) override { write(&size, sizeof size); }
     void writeInt(int value) override { write(&value, sizeof value); }
-    void writeString(const String&) override {
-        throw CMethodNotImplementedError("writeString", this, nullptr);
+    void writeString(const String& text) override {
+        if (text->isNull()) return writeSize(-1);
+        const String wide = toWCharString(text);
+        const int units = wide->getByteLength() / static_cast<int>(sizeof(wchar_t));
+        writeSize(units);
+        write(wide->getData(), wide->getByteLength());
     }
     void writeDouble(double value) override { write(&value, sizeof value); }
     void writeBool(bool value) override {
@@ -78,7 +84,14 @@ public:
     double readDouble() override { return readValue<double>(); }
     bool readBool() override { return readValue<unsigned char>() != 0; }
     int readInt() override { return readValue<int>(); }
-    String readString() override { throw CMethodNotImplementedError("readString", this, nullptr); }
+    String readString() override {
+        const int units = readSize();
+        if (units < 0) return String(nullStringTag);
+        if (units == 0) return String();
+        std::vector<wchar_t> text(static_cast<std::size_t>(units));
+        readFully(text.data(), units * static_cast<int>(sizeof(wchar_t)));
+        return stringFromWChar(text.data(), units);
+    }
 
 private:
     template <class T>
