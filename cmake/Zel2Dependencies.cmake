@@ -4,9 +4,10 @@
 #   dep::tinyxml                                                    TinyXML 2.6.2 (STL flavour), static
 #   dep::avcodec_qvt                                                avcodec_qvt-57.dll, <avresample.h>
 #   dep::ffmpeg (avformat, avcodec, swresample, swscale, avutil)    FFmpeg 5.1, static; ZEL2_WITH_FFMPEG only
+#   dep::wmvcore                                                    import library of wmvcore.dll
 # and copies the DLLs that programs need at run time into the bin folder (target zel2_runtime).
 
-option(ZEL2_WITH_FFMPEG "Build FFmpeg 5.1 and offer it as dep::ffmpeg" OFF)
+option(ZEL2_WITH_FFMPEG "Build FFmpeg 5.1 and offer it as dep::ffmpeg (the stand-in runtime needs it)" ON)
 
 # Sets ZEL2_DEP_<name> to the folder of each named dependency, building what is missing.
 function(zel2_fetch_dependencies)
@@ -69,6 +70,33 @@ if(ZEL2_WITH_FFMPEG)
     list(REMOVE_DUPLICATES system_libs)
     target_link_libraries(dep::ffmpeg INTERFACE ${system_libs})
 endif()
+
+# The Windows Media runtime. The compiler brings no import library for it, so one is made from the four
+# functions the plug-in calls; on x86 they are __stdcall, decorated in the library and plain in the DLL.
+set(zel2_wmvcore_functions WMCreateEditor@4 WMCreateProfileManager@4 WMCreateSyncReader@12 WMCreateWriter@8)
+set(zel2_wmvcore_def "LIBRARY wmvcore.dll\nEXPORTS\n")
+foreach(function IN LISTS zel2_wmvcore_functions)
+    if(NOT ZEL2_ARCH STREQUAL "x86")
+        string(REGEX REPLACE "@[0-9]+$" "" function ${function})
+    endif()
+    string(APPEND zel2_wmvcore_def "    ${function}\n")
+endforeach()
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/wmvcore/wmvcore.def CONTENT "${zel2_wmvcore_def}")
+set(zel2_wmvcore_lib ${CMAKE_BINARY_DIR}/wmvcore/libwmvcore.a)
+find_program(zel2_dlltool ${ZEL2_TRIPLE}-dlltool REQUIRED)
+set(zel2_dlltool_flags)
+if(ZEL2_ARCH STREQUAL "x86")
+    set(zel2_dlltool_flags --kill-at)
+endif()
+add_custom_command(OUTPUT ${zel2_wmvcore_lib}
+                   COMMAND ${zel2_dlltool} ${zel2_dlltool_flags} -d ${CMAKE_BINARY_DIR}/wmvcore/wmvcore.def
+                           -l ${zel2_wmvcore_lib}
+                   DEPENDS ${CMAKE_BINARY_DIR}/wmvcore/wmvcore.def VERBATIM)
+add_custom_target(zel2_wmvcore_implib DEPENDS ${zel2_wmvcore_lib})
+add_library(zel2_wmvcore INTERFACE)
+target_link_libraries(zel2_wmvcore INTERFACE ${zel2_wmvcore_lib})
+add_dependencies(zel2_wmvcore zel2_wmvcore_implib)
+add_library(dep::wmvcore ALIAS zel2_wmvcore)
 
 # The C++ run time is linked dynamically (exceptions then cross DLL boundaries on x86 too), so its DLLs
 # go beside the programs, with the resampler's.

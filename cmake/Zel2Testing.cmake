@@ -1,7 +1,7 @@
 # Test areas: one GoogleTest program an area, which CTest runs under Wine through scripts/lib/wine-run.
 
 set(ZEL2_TEST_TIMEOUT 600 CACHE STRING "Seconds one test area may run before CTest stops it as hung")
-set(ZEL2_WINEDLLOVERRIDES "" CACHE STRING "WINEDLLOVERRIDES for the tests, such as wmvcore=n")
+set(ZEL2_WINEDLLOVERRIDES "wmvcore=n" CACHE STRING "WINEDLLOVERRIDES for the tests: the stand-in wmvcore.dll beside them, not Wine's")
 
 # The launcher's settings. The checked build also has Wine poison freed heap memory.
 if(ZEL2_CHECKED)

@@ -50,6 +50,7 @@ zel2_packages=(
     wine32:i386 wine64
     cmake ninja-build ccache nasm make clang-format
     googletest dpkg-dev patch xz-utils util-linux
+    ffmpeg
 )
 
 # Installs whatever of zel2_packages is missing. A machine that has them all never reaches apt.

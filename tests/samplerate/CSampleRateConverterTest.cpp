@@ -32,8 +32,7 @@ struct Converted {
 };
 
 Converted convert(CSampleRateConverter& converter, const void* data, int size) {
-    vora::P<audio::IAudioChunk> chunk;
-    converter.convert(chunk, data, size);
+    const vora::P<audio::IAudioChunk> chunk = converter.convert(data, size);
     const auto* at = static_cast<const unsigned char*>(chunk->getData());
     if (chunk->getSize() == 0) return {chunk->getTime(), {}};
     return {chunk->getTime(), std::vector<unsigned char>(at, at + chunk->getSize())};
@@ -198,7 +197,7 @@ std::string errorOf(int sourceRate, int sourceChannels, int sourceBytes, int des
     const Shorts input(64, 100);
     vora::P<audio::IAudioChunk> chunk;
     try {
-        converter.convert(chunk, input.data(), 128);
+        chunk = converter.convert(input.data(), 128);
     } catch (const vora::CError& error) {
         EXPECT_FALSE(chunk);
         return vora::test::toUtf8(error.getDescription());

@@ -153,8 +153,7 @@ vora::P<vora::IMemoryBlock> CSampleRateConverter::writeResult(const Blocks& outp
     return result;
 }
 
-void CSampleRateConverter::convert(vora::P<audio::IAudioChunk>& chunk, const void* data, int size,
-                                   int acmod) {
+vora::P<audio::IAudioChunk> CSampleRateConverter::convert(const void* data, int size, int acmod) {
     checkFormats();
     const int frameBytes = sourceChannels_ * sourceBytes_;
     vora::P<vora::IMemoryBlock> silence;
@@ -210,7 +209,7 @@ void CSampleRateConverter::convert(vora::P<audio::IAudioChunk>& chunk, const voi
     channelBlocks_ = std::move(channels);
     consumed_ = std::move(consumed);
     produced_ += static_cast<std::uint64_t>(frames);
-    chunk = vora::newObject<audio::CAudioChunk>(time, result);
+    return vora::newObject<audio::CAudioChunk>(time, result);
 }
 
 }  // namespace zel2::samplerateconverter

@@ -32,9 +32,9 @@ public:
     static constexpr int formatWma = 512;
 
     /// Never null.
-    virtual void getMemoryManager(vora::P<vora::IMemoryManager>& manager) = 0;
+    virtual vora::P<vora::IMemoryManager> getMemoryManager() = 0;
     /// Null means the host keeps no log.
-    virtual void getLog(vora::P<IZELHostLog>& log) = 0;
+    virtual vora::P<IZELHostLog> getLog() = 0;
     /// Whether the host allows the format of one of the bits above; the MP3 bit also covers
     /// ".qvtaudio".
     virtual bool isFormatEnabled(int format) = 0;

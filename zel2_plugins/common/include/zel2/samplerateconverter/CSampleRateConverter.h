@@ -35,7 +35,7 @@ public:
     /// chunk is stamped with the frames delivered so far, counted from the last reset. Throws
     /// vora::CError and leaves the converter as it was when the formats or the layout cannot be
     /// converted.
-    void convert(vora::P<audio::IAudioChunk>& chunk, const void* data, int size, int acmod = anyLayout);
+    vora::P<audio::IAudioChunk> convert(const void* data, int size, int acmod = anyLayout);
     /// Restarts the time stamps at seconds. The resampler history and the carried samples stay.
     void reset(double seconds);
 
