@@ -216,19 +216,20 @@ void CWMASource::readOutputFormat(DWORD output) {
 // duration stays what the header said unless it had none.
 void CWMASource::measureLength() {
     reader_->SetReadStreamSamples(streamNumber_, compressedSamples);
-    QWORD time = 0;
+    QWORD last = 0;  // a runtime may clear the out arguments of the call that ends the samples
     for (;;) {
         ComPtr<INSSBuffer> sample;
+        QWORD time = 0;
         QWORD duration = 0;
         DWORD flags = 0;
         DWORD output = 0;
         WORD stream = 0;
-        if (reader_->GetNextSample(streamNumber_, &sample, &time, &duration, &flags, &output, &stream) !=
-            S_OK)
+        if (reader_->GetNextSample(streamNumber_, &sample, &time, &duration, &flags, &output, &stream) != S_OK)
             break;
+        last = time;
     }
     const bool unknown = length_ < 0;
-    length_ = static_cast<double>(time) / unitsPerSecond;
+    length_ = static_cast<double>(last) / unitsPerSecond;
     if (unknown) headerDuration_ = length_;
     reader_->SetReadStreamSamples(streamNumber_, decodedSamples);
     reader_->SetRange(0, 0);
