@@ -328,6 +328,16 @@ TEST_F(CWMASourceTest, ChunksOutliveTheSource) {
     EXPECT_EQ(std::memcmp(first->getData(), copy.data(), copy.size()), 0);
 }
 
+TEST(CWMASource, ScalesSeeksByTheHeadersSecondsWhereBothLengthsAreKnown) {
+    const struct {
+        double header;
+        double length;
+        double scale;
+    } cases[] = {{100, 99.9, 100 / 99.9}, {8, 8, 1}, {5, 0, 1}, {0, 7, 1}, {0, 0, 1}, {3, -1, 1}};
+    for (const auto& [header, length, scale] : cases)
+        EXPECT_DOUBLE_EQ(CWMASource::seekScale(header, length), scale) << header << " " << length;
+}
+
 TEST(CWMASource, NamesItsChannelLayout) {
     const auto host = vora::newObject<CTestHost>();
     const std::pair<int, int> cases[] = {{1, 4}, {2, 3}, {6, 0}, {0, 0}};

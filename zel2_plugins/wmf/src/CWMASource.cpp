@@ -289,14 +289,10 @@ vora::P<audio::IAudioChunk> CWMASource::readChunk() {
     return vora::newObject<audio::CAudioChunk>(static_cast<double>(time) / unitsPerSecond, block);
 }
 
-double CWMASource::timeScale() const {
-    return headerDuration_ > 0 && length_ > 0 ? headerDuration_ / length_ : 1.0;
-}
-
 void CWMASource::skipToTime(double seconds) {
     if (!reader_) throw common::CZELError("CWMASource::skipToTime() - the source is not open");
     if (!(seconds > 0)) seconds = 0;  // also not-a-number
-    const double units = timeScale() * seconds * unitsPerSecond;
+    const double units = seekScale(headerDuration_, length_) * seconds * unitsPerSecond;
     // A time past what 64 bits hold is past every end; the reader refuses it.
     const QWORD target = units < 18.0e18 ? static_cast<QWORD>(units) : ~QWORD{0} / 2;
     const HRESULT result = reader_->SetRange(target, 0);

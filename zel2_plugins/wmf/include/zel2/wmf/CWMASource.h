@@ -67,6 +67,11 @@ public:
 
     /// Passes a result of 0 or above; throws common::CZELError naming the line for any other.
     static void checkResult(HRESULT result, int line);
+    /// Seconds of the header for each second of the measured length, by which a seek scales its
+    /// time; 1 unless both are known and positive.
+    static double seekScale(double headerDuration, double length) {
+        return headerDuration > 0 && length > 0 ? headerDuration / length : 1.0;
+    }
 
 private:
     void probeHeader();
@@ -76,8 +81,6 @@ private:
     void readOutputFormat(DWORD output);
     void measureLength();
     vora::P<audio::IAudioChunk> readChunk();
-    /// Seconds of the header for each second of the measured length; 1 unless both are known.
-    double timeScale() const;
     void writeLog(int level, const vora::String& message);
     /// The URI's text for the log: ASCII, the rest percent-encoded.
     vora::String uriText() const;
