@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ZelTestHost.h"
 #include "support/textSupport.h"
 #include "vora/core/CObject.h"
 #include "vora/core/errors.h"
@@ -14,28 +15,7 @@ namespace {
 
 using vora::test::toUtf8;
 
-/// A host log that records each write as "level message" and answers a level it is told.
-class CRecordingHostLog final : public vora::CObject, public virtual IZELHostLog {
-public:
-    explicit CRecordingHostLog(bool* destroyed = nullptr) : destroyed_(destroyed) {}
-    ~CRecordingHostLog() override {
-        if (destroyed_) *destroyed_ = true;
-    }
-
-    int getLevel() override { return level; }
-    void write(int hostLevel, const vora::String& message) override {
-        writes.push_back(std::to_string(hostLevel) + " " + toUtf8(message));
-    }
-    void writeWithObject(vora::IBase* object, const vora::CException& exception) override {
-        writes.push_back(std::string(object ? "object " : "null ") + toUtf8(exception.getDescription()));
-    }
-
-    int level = 0;
-    std::vector<std::string> writes;
-
-private:
-    bool* destroyed_;
-};
+using test::CRecordingHostLog;
 
 /// Leaves no bridge behind for the next test.
 class CVoraToZelLogTest : public ::testing::Test {

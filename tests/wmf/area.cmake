@@ -1,0 +1,2 @@
+target_link_libraries(${ZEL2_AREA_TARGET} PRIVATE zel2_wmf_core)
+set_tests_properties(wmf PROPERTIES FIXTURES_REQUIRED zel2_media)
