@@ -138,6 +138,73 @@ TEST(CPlugin, ReadsTheSourceBlockAsFarAsItGoes) {
     EXPECT_EQ(requestedBy(negative), (Requested{0, 0, 0, ERANGE}));
 }
 
+TEST(CPlugin, MakesFormatsForTheFormatsTheHostAllows) {
+    const struct {
+        const char* name;
+        int flags;
+        int formats;
+        const char* made;  // "audio", "video" or "" for none
+    } cases[] = {
+        {"a.wma", audio, wma, "audio"},
+        {"a.wma", audio | video, wmv, ""},  // the audio branch refuses, and no video writer is tried
+        {"a.mp3", audio, wma | wmv, ""},
+        {"a.qvtaudio", audio, 0, "audio"},  // only ".mp3" is tested here
+        {"a.wmv", video, wmv, "video"},
+        {"a.wma", video, wmv, "video"},  // the video branch tests no extension
+        {"a.wmv", video, wma | mp3, ""},
+        {"a.wma", source, wma | mp3 | wmv, ""},
+    };
+    for (const auto& [name, flags, formats, made] : cases) {
+        const auto host = vora::newObject<CTestHost>();
+        host->formats = formats;
+        CPlugin plugin(host.get());
+        const auto created = plugin.createFormat(fileUri(name).get(), flags, 0, nullptr);
+        const std::string kind = dynamic_cast<common::IAudioFormat*>(created.get())   ? "audio"
+                                 : dynamic_cast<common::IVideoFormat*>(created.get()) ? "video"
+                                                                                      : "";
+        EXPECT_EQ(kind, made) << name << " " << flags << " " << formats;
+        if (created) {
+            EXPECT_FALSE(created->isOpen());
+        }
+    }
+}
+
+TEST(CPlugin, ReadsTheWriterBlocks) {
+    const auto host = vora::newObject<CTestHost>();
+    CPlugin plugin(host.get());
+    std::int32_t block[30] = {120};
+    block[24] = 48000;  // offsets 96, 100 and 104
+    block[25] = 2;
+    block[26] = 3;
+    errno = 0;
+    const auto made = plugin.createFormat(fileUri("a.wma").get(), audio, 0, block);
+    auto* wmaFormat = dynamic_cast<common::IAudioFormat*>(made.get());
+    ASSERT_TRUE(wmaFormat);
+    EXPECT_EQ(wmaFormat->getSampleRate(), 48000);
+    EXPECT_EQ(wmaFormat->getChannels(), 2);
+    EXPECT_EQ(wmaFormat->getBytesPerSample(), 3);
+    EXPECT_EQ(errno, 0);
+
+    block[0] = 200;  // declares more than the capacity: not copied
+    const auto oversized = plugin.createFormat(fileUri("a.wma").get(), audio, 0, block);
+    EXPECT_EQ(dynamic_cast<common::IAudioFormat*>(oversized.get())->getSampleRate(), 0);
+    EXPECT_EQ(errno, ERANGE);
+
+    block[1] = 640;
+    for (const std::int32_t size : {200, -1}) {
+        block[0] = size;
+        errno = 0;
+        const auto video =
+            plugin.createFormat(fileUri("a.wmv").get(), IZELPlugin::requestVideoFormat, 0, block);
+        auto* wmvFormat = dynamic_cast<common::IVideoFormat*>(video.get());
+        ASSERT_TRUE(wmvFormat);
+        EXPECT_EQ(errno, ERANGE) << size;
+        const auto* copy = static_cast<const std::int32_t*>(wmvFormat->getParameters());
+        EXPECT_EQ(copy[0], 120) << size;
+        EXPECT_EQ(copy[1], 0) << size;  // the rest stays zero
+    }
+}
+
 TEST(CPlugin, ConnectsTheLibraryLogToTheHostLogWhileItLives) {
     const auto host = vora::newObject<CTestHost>();
     {

@@ -3,7 +3,9 @@
 #include "vora/core/errors.h"
 #include "zel2/common/CPluginExtensions.h"
 #include "zel2/common/CVoraToZelLog.h"
+#include "zel2/wmf/CWMAFormat.h"
 #include "zel2/wmf/CWMASource.h"
+#include "zel2/wmf/CWMVFormat.h"
 #include "zel2/wmf/ParameterBlock.h"
 
 namespace zel2::wmf {
@@ -17,6 +19,12 @@ constexpr std::size_t sourceBlockCapacity = 36;
 constexpr std::size_t sourceRateOffset = 8;
 constexpr std::size_t sourceChannelsOffset = 12;
 constexpr std::size_t sourceBytesOffset = 16;
+
+// The writers' parameter block; the audio writer reads three fields of it.
+constexpr std::size_t writerBlockCapacity = CWMVFormat::blockCapacity;
+constexpr std::size_t writerRateOffset = 96;
+constexpr std::size_t writerChannelsOffset = 100;
+constexpr std::size_t writerBytesOffset = 104;
 
 bool hasExtension(vora::IURI& uri, const char* extension) {
     return uri.getExtension()->equalsIgnoreCase(extension, 0, -1);
@@ -65,7 +73,31 @@ vora::P<common::ISource> CPlugin::createSource(vora::IURI* uri, int flags, int, 
     }
 }
 
-vora::P<common::IFormat> CPlugin::createFormat(vora::IURI*, int, int, const void*) {
+vora::P<common::IFormat> CPlugin::createFormat(vora::IURI* uri, int flags, int, const void* parameters) {
+    if (!uri) return {};
+    if (flags & requestAudioFormat) {
+        // This branch wins over the video one, also when it refuses.
+        if (!enabled(IZELHost::formatMp3) && hasExtension(*uri, ".mp3")) return {};
+        if (!enabled(IZELHost::formatWma) && hasExtension(*uri, ".wma")) return {};
+        const ParameterBlock<writerBlockCapacity> block(parameters);
+        try {
+            return vora::newObject<CWMAFormat>(host_.get(), getName(), uri, block.field(writerRateOffset),
+                                               block.field(writerChannelsOffset),
+                                               block.field(writerBytesOffset));
+        } catch (...) {
+            return {};
+        }
+    }
+    if (flags & requestVideoFormat) {
+        if (!enabled(IZELHost::formatWmv)) return {};
+        // Only for errno: the writer makes its own copy by its own rule.
+        const ParameterBlock<writerBlockCapacity> sizeTest(parameters);
+        try {
+            return vora::newObject<CWMVFormat>(host_.get(), getName(), uri, parameters);
+        } catch (...) {
+            return {};
+        }
+    }
     return {};
 }
 

@@ -202,21 +202,12 @@ WORD CWMASource::findAudioStream() {
 void CWMASource::readOutputFormat(DWORD output) {
     ComPtr<IWMOutputMediaProps> props;
     checkResult(reader_->GetOutputProps(output, &props), lineOutputProps);
-    DWORD size = 0;
-    HRESULT result = props->GetMediaType(nullptr, &size);
-    if (SUCCEEDED(result)) {
-        // WM_MEDIA_TYPE holds pointers and 64-bit fields, so the buffer is aligned for them.
-        const auto buffer = std::make_unique<std::uint64_t[]>(size / sizeof(std::uint64_t) + 1);
-        auto* type = reinterpret_cast<WM_MEDIA_TYPE*>(buffer.get());
-        result = props->GetMediaType(type, &size);
-        if (SUCCEEDED(result) && size >= sizeof(WM_MEDIA_TYPE) && type->formattype == formatWaveFormatEx &&
-            type->pbFormat && type->cbFormat >= sizeof(PCMWAVEFORMAT)) {
-            WAVEFORMATEX wave{};
-            std::memcpy(&wave, type->pbFormat, std::min<std::size_t>(type->cbFormat, sizeof wave));
-            fileRate_ = static_cast<int>(wave.nSamplesPerSec);
-            fileChannels_ = wave.nChannels;
-            fileBytes_ = wave.wBitsPerSample / 8;
-        }
+    MediaType type;
+    const HRESULT result = MediaType::read(*props.Get(), type);
+    if (const WAVEFORMATEX* wave = type.wave()) {
+        fileRate_ = static_cast<int>(wave->nSamplesPerSec);
+        fileChannels_ = wave->nChannels;
+        fileBytes_ = wave->wBitsPerSample / 8;
     }
     checkResult(result, lineOutputFormat);
 }

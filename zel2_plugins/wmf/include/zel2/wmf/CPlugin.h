@@ -7,10 +7,11 @@
 
 namespace zel2::wmf {
 
-/// The Windows Media plug-in: it reads ".wma", ".mp3" and ".qvtaudio" files, each offer and each
-/// creation gated by the host's format switches. Making one connects the library's log to the
-/// host's log; destroying any plug-in object ends that forwarding for every host log. It owns no
-/// thread and answers on the host's calling thread; after construction it changes no state.
+/// The Windows Media plug-in: it reads ".wma", ".mp3" and ".qvtaudio" files and writes WMA and WMV
+/// files, each offer and each creation gated by the host's format switches. Making one connects the
+/// library's log to the host's log; destroying any plug-in object ends that forwarding for every
+/// host log. It owns no thread and answers on the host's calling thread; after construction it
+/// changes no state.
 class CPlugin final : public vora::CObject, public virtual common::IZELPlugin {
 public:
     /// Capabilities: the three kinds of request together.
@@ -33,6 +34,9 @@ public:
     /// source fails, which is not reported.
     vora::P<common::ISource> createSource(vora::IURI* uri, int flags, int reserved,
                                           const void* parameters) override;
+    /// A closed CWMAFormat for the audio request (the rate, channels and bytes per sample at offsets
+    /// 96, 100 and 104 of the block), else a closed CWMVFormat for the video request, or null: for
+    /// a switched-off format and when making the writer fails, which is not reported.
     vora::P<common::IFormat> createFormat(vora::IURI* uri, int flags, int reserved,
                                           const void* parameters) override;
     /// Always null: the plug-in offers nothing here.

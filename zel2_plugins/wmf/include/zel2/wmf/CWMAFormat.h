@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+
+#include "vora/core/CObject.h"
+#include "vora/core/P.h"
+#include "vora/text/String.h"
+#include "vora/uri/IURI.h"
+#include "zel2/common/IFormat.h"
+#include "zel2/common/IZELHost.h"
+#include "zel2/wmf/wmRuntime.h"
+
+namespace zel2::wmf {
+
+/// Writes PCM audio chunks into a Windows Media Audio file through a custom profile with one
+/// stream of the "Windows Media Audio 9" codec, at the codec format nearest the wanted bit rate,
+/// or quality when one is set. Made closed; the host sets the rate or quality, opens, writes and
+/// closes. Progress and failures go to the host's log. One caller at a time.
+class CWMAFormat final : public vora::CObject, public virtual common::IAudioFormat {
+public:
+    /// The format of the chunks that will be written; the host is referenced.
+    CWMAFormat(common::IZELHost* host, const vora::String& pluginName, vora::IURI* uri, int sampleRate,
+               int channels, int bytesPerSample);
+    ~CWMAFormat() override;
+    CWMAFormat(const CWMAFormat&) = delete;
+    CWMAFormat& operator=(const CWMAFormat&) = delete;
+
+    bool isOpen() override { return writer_ || advancedWriter_; }
+    /// Builds the profile and begins writing to the URI's file. A failed call is logged, closes
+    /// what was opened and throws vora::CFileAccessDeniedError when the file may not be written,
+    /// common::CZELError otherwise.
+    void open() override;
+    /// Ends the writing and releases the writer; throws common::CZELError when ending failed,
+    /// after everything is released.
+    void close() override;
+    vora::P<vora::IURI> getURI() override { return uri_; }
+    bool operation4() override { return true; }
+    vora::String getPluginName() override { return pluginName_; }
+    /// Bytes at the bit rate for the whole seconds, and 45000 for the header.
+    std::int64_t estimateSize(double seconds) override;
+
+    int getSampleRate() override { return sampleRate_; }
+    int getChannels() override { return channels_; }
+    int getBytesPerSample() override { return bytesPerSample_; }
+    void setVBRQuality(double quality) override { vbrQuality_ = quality; }
+    void setBitrate(int bitrate, int second, int third) override;
+    /// Writes the chunk at the running time, which then grows by the chunk's length; the chunk's
+    /// own time is not used. A chunk that cannot be written is logged and throws
+    /// common::CZELError, so that a full disk never passes for success.
+    void writeAudioChunk(audio::IAudioChunk* chunk) override;
+
+    /// Passes a result of 0 or above. Otherwise closes the writer, logs "message - result: %d
+    /// line: %d" and throws as open does.
+    void checkResult(HRESULT result, const vora::String& message, int line);
+
+private:
+    struct InputType {
+        WM_MEDIA_TYPE type;
+        WAVEFORMATEX wave;
+    };
+    struct Candidate;
+
+    HRESULT buildProfile();
+    HRESULT findCodec(IWMCodecInfo3& codecs, DWORD& index);
+    HRESULT chooseFormat(IWMCodecInfo3& codecs, DWORD codec, MediaType& chosen);
+    void buildInputType();
+    /// Gives the audio input its media type; false when the input is not audio.
+    bool configureInput(DWORD input);
+    void releaseWriter() noexcept;
+    void writeLog(const vora::String& message);
+    /// A message of the writer's with the URI's ASCII text in place of its "%s".
+    vora::String message(const char* text) const;
+
+    vora::P<vora::IURI> uri_;
+    vora::P<common::IZELHost> host_;
+    int sampleRate_;
+    int channels_;
+    int bytesPerSample_;
+    double vbrQuality_ = 0.0;
+    int bitrate_ = 160000;
+    int bitrateSecond_ = 0;
+    int bitrateThird_ = 0;
+    vora::String pluginName_;
+    ComPtr<IWMWriter> writer_;
+    ComPtr<IWMWriterAdvanced3> advancedWriter_;
+    ComPtr<IWMProfile> profile_;
+    std::unique_ptr<InputType> inputType_;
+    int audioInput_ = -1;
+    vora::String codecName_;
+    double runningTime_ = 0.0;
+};
+
+}  // namespace zel2::wmf
