@@ -14,10 +14,12 @@ namespace {
     throw vora::CError(fromWide(message), vora::String(vora::nullStringTag));
 }
 
-/// The program's own folder and a file name in it. Where the system cannot search that folder
-/// alone (Windows 7 without its loader update), the name is put after the program's path.
+/// A DLL from the program's own folder. The search covers that folder and then the system's, not the
+/// current folder, and the DLL's own imports are found the same way (the runtime beside the
+/// program first). Where the system has no such search (Windows 7 without its loader update), the
+/// name is put after the program's path.
 HMODULE loadBesideProgram(const wchar_t* name) {
-    if (HMODULE module = LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_APPLICATION_DIR)) return module;
+    if (HMODULE module = LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_DEFAULT_DIRS)) return module;
     if (GetLastError() != ERROR_INVALID_PARAMETER) return nullptr;
     std::vector<wchar_t> buffer(MAX_PATH);
     DWORD length = 0;

@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <exception>
+#include <iterator>
 #include <vector>
 
 #include "vora/core/CException.h"
@@ -18,8 +21,21 @@ namespace {
 /// nothing else is broken, and the decode ends instead of running on.
 constexpr int maxEmptyChunksInARow = 10000;
 
+/// A file whose sound ends this much before the length its header gives was cut short. The margin
+/// covers a header that rounds or estimates (an MP3's length is often an estimate).
+bool endsShortOfItsHeader(double end, double headerLength) {
+    return headerLength > 0 && headerLength - end > std::max(1.0, 0.1 * headerLength);
+}
+
+std::wstring seconds(double value) {
+    wchar_t text[32];
+    std::swprintf(text, std::size(text), L"%.2f s", value);
+    return text;
+}
+
 /// The source is open; reads it to its end into the writer made here.
-void readAll(common::IAudioSource& source, CHostLog& log, const DecodeRequest& request,
+/// headerLength: what the source said before opening, which is what the file's header says.
+void readAll(common::IAudioSource& source, CHostLog& log, const DecodeRequest& request, double headerLength,
              const DecodeProgress& progress, DecodeResult& result) {
     result.length = source.getLength();
     CWavWriter wav(request.output, source.getSampleRate(), source.getChannels(), source.getBytesPerSample());
@@ -43,11 +59,15 @@ void readAll(common::IAudioSource& source, CHostLog& log, const DecodeRequest& r
         result.seconds = static_cast<double>(result.dataBytes) / bytesPerSecond;
         if (progress) progress(request.start + result.seconds, result.length);
     }
-    if (stopped.empty() && source.isEndOfStream()) {
+    const double end = request.start + result.seconds;
+    if (stopped.empty() && source.isEndOfStream() && !endsShortOfItsHeader(end, headerLength)) {
         wav.commit();
         result.outcome = DecodeResult::Outcome::complete;
         return;
     }
+    if (stopped.empty() && source.isEndOfStream())
+        stopped = L"the sound ends at " + seconds(end) + L", though the file's header says " +
+                  seconds(headerLength) + L": the file is cut short";
     if (stopped.empty()) stopped = log.takeLastSevere();
     if (stopped.empty()) stopped = L"the plug-in gave no more audio, but not because the file ended";
     if (result.dataBytes > 0) {
@@ -77,6 +97,7 @@ DecodeResult decodeToWav(common::IZELPlugin& plugin, CHostLog& log, const Decode
             return result;
         }
         source->setStartPosition(request.start);
+        const double headerLength = source->getLength();
         try {
             source->open();
         } catch (...) {
@@ -84,7 +105,7 @@ DecodeResult decodeToWav(common::IZELPlugin& plugin, CHostLog& log, const Decode
         }
         if (result.message.empty()) {
             try {
-                readAll(*source, log, request, progress, result);
+                readAll(*source, log, request, headerLength, progress, result);
             } catch (...) {
                 result.outcome = DecodeResult::Outcome::failed;
                 result.message = describeCurrentException();

@@ -25,7 +25,8 @@ struct DecodeResult {
     enum class Outcome {
         /// The source reached its end; the WAV file holds everything.
         complete,
-        /// Audio came, then the source failed before its end: the WAV file holds what came.
+        /// Audio came, then the source failed before its end, or the sound ended well before the
+        /// length the file's header gives (a file cut short): the WAV file holds what came.
         stoppedEarly,
         /// Nothing was decoded; an existing output file is untouched.
         failed,
