@@ -37,7 +37,9 @@ std::wstring seconds(double value) {
 /// headerLength: what the source said before opening, which is what the file's header says.
 void readAll(common::IAudioSource& source, CHostLog& log, const DecodeRequest& request, double headerLength,
              const DecodeProgress& progress, DecodeResult& result) {
+    // The measured length once open; a source that measured nothing still has its header's.
     result.length = source.getLength();
+    if (result.length <= 0) result.length = headerLength;
     CWavWriter wav(request.output, source.getSampleRate(), source.getChannels(), source.getBytesPerSample());
     const double bytesPerSecond =
         static_cast<double>(source.getSampleRate()) * source.getChannels() * source.getBytesPerSample();
