@@ -1,0 +1,57 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace zel2::host {
+
+/// Writes interleaved PCM samples as a canonical WAV file (a RIFF header of 44 bytes, "fmt " and
+/// "data"): 8-bit samples are unsigned, 16, 24 and 32-bit ones signed little-endian, as the bytes per
+/// sample say. The samples go straight to the file as they come; the writer keeps nothing of them.
+///
+/// The file appears under its name only through commit: until then it is a temporary file beside it,
+/// which the destructor deletes. So an existing file of that name is replaced only by a complete
+/// WAV, and never touched when writing fails or stops before commit. One thread at a time.
+class CWavWriter {
+public:
+    /// RIFF sizes are 32-bit: the data may not grow past this many bytes.
+    static constexpr std::uint64_t maxDataBytes = 0xFFFFFFFFull - 36 - 1;
+    static constexpr int headerBytes = 44;
+
+    /// Throws vora::CError when the format has no WAV form (a rate or channel count out of range,
+    /// bytes per sample other than 1 to 4) or when the temporary file cannot be made.
+    CWavWriter(std::wstring path, int rate, int channels, int bytesPerSample);
+    /// Deletes the temporary file unless commit succeeded.
+    ~CWavWriter();
+    CWavWriter(const CWavWriter&) = delete;
+    CWavWriter& operator=(const CWavWriter&) = delete;
+
+    /// Appends the bytes as they stand. Throws vora::CError when the disk refuses them or the data
+    /// would pass maxDataBytes; the temporary file then stays until the destructor removes it.
+    void write(const void* data, std::size_t size);
+    /// Writes the final sizes into the header (and a pad byte after odd data, as RIFF asks), closes
+    /// the file and moves it over the path. Throws vora::CError when any of that fails.
+    void commit();
+
+    std::uint64_t dataBytes() const { return dataBytes_; }
+    /// Where the samples go until commit.
+    const std::wstring& temporaryPath() const { return temporaryPath_; }
+
+private:
+    void writeAll(const void* data, std::size_t size);
+    void writeHeader();
+
+    const std::wstring path_;
+    const std::wstring temporaryPath_;
+    const int rate_;
+    const int channels_;
+    const int bytesPerSample_;
+    HANDLE file_ = INVALID_HANDLE_VALUE;
+    std::uint64_t dataBytes_ = 0;
+    bool committed_ = false;
+};
+
+}  // namespace zel2::host

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "zel2/host/decodeToWav.h"
+
+// zel2_host's command line: one command and its arguments, options before or after them. Each
+// command is a row of the table in commandLine.cpp, which also gives the help text.
+namespace zel2::host {
+
+enum class Command { help, info, decode };
+
+struct HostOptions {
+    Command command = Command::help;
+    /// Empty: zel2_wmf.dll beside the program.
+    std::wstring plugin;
+    /// Show the plug-in's log on standard error.
+    bool verbose = false;
+    /// Keep one updating line of progress on standard error.
+    bool progress = false;
+    /// Format switches the host answers no to (IZELHost::formatMp3 and so on).
+    int disabledFormats = 0;
+    /// decode only.
+    DecodeRequest decode;
+};
+
+struct ParsedCommandLine {
+    HostOptions options;
+    /// Why the command line is wrong, for the user; empty when it is right.
+    std::wstring error;
+};
+
+/// Reads the arguments after the program's name. "--help" anywhere asks for the help text; no
+/// argument at all is an error. Numbers must be whole decimal numbers (the start a decimal one) and
+/// --bits a multiple of 8; whether the plug-in can deliver a format is the plug-in's to say.
+ParsedCommandLine parseCommandLine(std::span<const std::wstring> arguments);
+
+/// The help text: every command, its arguments and options, and the exit statuses.
+std::wstring helpText();
+
+/// The exit statuses of zel2_host.
+inline constexpr int exitOk = 0;
+inline constexpr int exitFailure = 1;
+inline constexpr int exitUsage = 2;
+
+}  // namespace zel2::host

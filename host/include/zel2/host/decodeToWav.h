@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "zel2/common/IZELPlugin.h"
+#include "zel2/host/CHostLog.h"
+
+namespace zel2::host {
+
+/// What to decode, and into which PCM format. The plug-in converts the file's own format to this one.
+struct DecodeRequest {
+    /// Windows paths; a relative one is taken from the current folder.
+    std::wstring input;
+    std::wstring output;
+    int rate = 44100;
+    int channels = 2;
+    int bytesPerSample = 2;
+    /// Seconds into the file where decoding begins.
+    double start = 0.0;
+};
+
+struct DecodeResult {
+    enum class Outcome {
+        /// The source reached its end; the WAV file holds everything.
+        complete,
+        /// Audio came, then the source failed before its end, or the sound ended well before the
+        /// length the file's header gives (a file cut short): the WAV file holds what came.
+        stoppedEarly,
+        /// Nothing was decoded; an existing output file is untouched.
+        failed,
+    };
+    Outcome outcome = Outcome::failed;
+    /// Why the decode failed or stopped, for the user; empty when complete.
+    std::wstring message;
+    /// Seconds of audio written, and the length the source reported (negative when unknown).
+    double seconds = 0.0;
+    double length = -1.0;
+    std::uint64_t dataBytes = 0;
+    int chunks = 0;
+};
+
+/// Called after each chunk with the seconds into the file decoded so far and the source's length.
+using DecodeProgress = std::function<void(double position, double length)>;
+
+/// Makes a source for the input, opens it (at the start position), and writes every chunk straight to
+/// a WAV file of the requested format until the source ends. The output appears only when audio came
+/// (see CWavWriter). Nothing the plug-in throws leaves this function: it becomes the result's
+/// message, and the log's latest severe message explains a source that stops before its end. The
+/// source is released before the function returns.
+DecodeResult decodeToWav(common::IZELPlugin& plugin, CHostLog& log, const DecodeRequest& request,
+                         const DecodeProgress& progress = {});
+
+/// The parameter block of createSource for an audio source of that format: its own size, then the
+/// rate at byte 8, the channels at 12 and the bytes per sample at 16.
+struct SourceParameters {
+    std::int32_t size = sizeof(SourceParameters);
+    std::int32_t reserved1 = 0;
+    std::int32_t rate = 0;
+    std::int32_t channels = 0;
+    std::int32_t bytesPerSample = 0;
+    std::int32_t reserved2[4] = {};
+};
+static_assert(sizeof(SourceParameters) == 36);
+
+/// The full path of a Windows path and the file URI of it, for createSource.
+vora::P<vora::IURI> fileURI(const std::wstring& path);
+
+/// The text of whatever the current exception is, for a message; call inside a catch block only.
+std::wstring describeCurrentException();
+
+}  // namespace zel2::host
