@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/ZelTestHost.h"
+#include "support/sound.h"
 #include "support/textSupport.h"
 #include "vora/core/errors.h"
 #include "vora/uri/CURI.h"
@@ -49,22 +50,13 @@ Decoded decode(common::IAudioSource& source, int maxChunks = std::numeric_limits
     return decoded;
 }
 
-/// The frequency of one channel of interleaved 16-bit samples, from its rising zero crossings.
+/// The pitch of one channel of interleaved 16-bit samples, over frames from first on (all when 0).
 double frequencyOf(const std::vector<std::int16_t>& samples, int channels, int channel, int rate,
                    std::size_t first = 0, std::size_t frames = 0) {
-    const std::size_t total = samples.size() / static_cast<std::size_t>(channels);
-    const std::size_t end = frames ? std::min(total, first + frames) : total;
-    int crossings = 0;
-    std::size_t firstCrossing = 0, lastCrossing = 0;
-    for (std::size_t i = first + 1; i < end; ++i) {
-        const auto before = samples[(i - 1) * channels + channel], now = samples[i * channels + channel];
-        if (before < 0 && now >= 0) {
-            if (crossings++ == 0) firstCrossing = i;
-            lastCrossing = i;
-        }
-    }
-    if (crossings < 2) return 0;
-    return (crossings - 1) * static_cast<double>(rate) / static_cast<double>(lastCrossing - firstCrossing);
+    const test::Sound sound = test::fromPcm(samples.data(), samples.size() * 2, rate, channels, 2);
+    const double from = static_cast<double>(first) / rate;
+    const double to = frames ? from + static_cast<double>(frames) / rate : sound.seconds();
+    return test::dominantFrequency(sound.slice(from, to).channels[static_cast<std::size_t>(channel)], rate);
 }
 
 class CWMASourceTest : public ::testing::Test {
