@@ -224,7 +224,8 @@ void CWMASource::measureLength() {
         DWORD flags = 0;
         DWORD output = 0;
         WORD stream = 0;
-        if (reader_->GetNextSample(streamNumber_, &sample, &time, &duration, &flags, &output, &stream) != S_OK)
+        if (reader_->GetNextSample(streamNumber_, &sample, &time, &duration, &flags, &output, &stream) !=
+            S_OK)
             break;
         last = time;
     }
