@@ -47,6 +47,10 @@ public:
     virtual P<IEnum> getSubSystems(const String& type) = 0;
     /// "\r\n".
     virtual String getLineSeparator() = 0;
+    /// Whether the file exists and can be opened to tell; for a "file" URI false for any failure,
+    /// never an exception for a missing or locked file. Other schemes belong to the file-system
+    /// manager, which comes later: until then they throw CMethodNotImplementedError.
+    virtual bool fileExists(IURI* uri) = 0;
     /// Whether the file of a "file" URI could be opened for reading and writing with no sharing
     /// within the time, trying again after each poll interval, which is never shorter than 100 ms
     /// nor longer than the timeout; a negative timeout waits without limit and 0 makes one attempt.

@@ -60,6 +60,7 @@ public:
     /// A snapshot, which later registrations do not change.
     P<IEnum> getSubSystems(const String& type) override;
     String getLineSeparator() override { return "\r\n"; }
+    bool fileExists(IURI* uri) override;
     bool waitForExclusiveAccess(IURI* uri, int timeoutMilliseconds, int pollMilliseconds,
                                 bool mustExist) override;
     void runLoop() override;
@@ -79,6 +80,8 @@ public:
     void addOwnedWorkLoopListener(IWorkLoopListener* listener) override;
     bool removeWorkLoopListener(IWorkLoopListener* listener) override;
     bool setThreadExecutionState(int flags) override;
+
+    bool isWindowsNT() override;
 
     /// The service's own workers; adding and removing leave the tick period alone until a worker
     /// reports a change.

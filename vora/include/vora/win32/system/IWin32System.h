@@ -11,6 +11,9 @@ namespace vora::win32 {
 class IWin32System : public virtual ISystem {
 public:
     // The operations of the Windows topics join here in their places, in one fixed order.
+
+    /// Whether Windows is of the NT family.
+    virtual bool isWindowsNT() = 0;
 };
 
 /// Offered every message that the system service's work loop takes from the thread's queue, before

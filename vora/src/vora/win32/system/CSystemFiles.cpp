@@ -19,6 +19,12 @@ constexpr int shortestPoll = 100;
 
 }  // namespace
 
+bool CSystem::fileExists(IURI* uri) {
+    if (!uri || uri->isScheme("file")) return pathes_->fileExists(uri);
+    // Other schemes are the file-system manager's, which this library does not have yet.
+    throw CMethodNotImplementedError("CSystem::fileExists", this, nullptr);
+}
+
 bool CSystem::waitForExclusiveAccess(IURI* uri, int timeoutMilliseconds, int pollMilliseconds,
                                      bool mustExist) {
     if (!uri->isScheme("file")) return false;
