@@ -13,6 +13,7 @@ class IStreamManager;
 class IStringLocalizer;
 class ISystem;
 class ITimeManager;
+class IValueStoreManager;
 }  // namespace vora
 
 namespace vora::win32 {
@@ -24,6 +25,8 @@ P<IPathes>& createPathes(P<IPathes>& out);
 /// The system service, whose work loop belongs to the calling thread.
 P<ISystem>& createSystem(P<ISystem>& out);
 P<ITimeManager>& createTimeManager(P<ITimeManager>& out);
+/// The value-store manager with the registry, XML and JSON factories, asked in this order.
+P<IValueStoreManager>& createValueStoreManager(P<IValueStoreManager>& out);
 /// The process-wide generator, seeded from the clock.
 P<CMersenneTwisterRandomNumberGenerator>& createRandomNumberGenerator(
     P<CMersenneTwisterRandomNumberGenerator>& out);

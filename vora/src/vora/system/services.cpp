@@ -2,6 +2,7 @@
 // layer defines, and the registry makes the service on its first request.
 
 #include "vora/core/CGlobalObjFactory.h"
+#include "vora/stores/IValueStoreFactory.h"
 #include "vora/system/IPathes.h"
 #include "vora/system/ISignal.h"
 #include "vora/system/ISimpleThreadLocalStorage.h"
@@ -25,6 +26,10 @@ const P<ISignalFactory>& ISignalFactory::get() {
 
 const P<ISystem>& ISystem::get() {
     return globalObject<ISystem, win32::createSystem>();
+}
+
+const P<IValueStoreManager>& IValueStoreManager::get() {
+    return globalObject<IValueStoreManager, win32::createValueStoreManager>();
 }
 
 const P<IPathes>& IPathes::get() {

@@ -1,10 +1,13 @@
 #include "vora/system/creators.h"
 
 #include "vora/log/CLogManager.h"
+#include "vora/stores/CValueStoreManager.h"
+#include "vora/stores/CXmlValueStoreFactory.h"
 #include "vora/streams/CStreamManager.h"
 #include "vora/text/CStringLocalizer.h"
 #include "vora/values/CMersenneTwisterRandomNumberGenerator.h"
 #include "vora/win32/files/CDiskStreamFactory.h"
+#include "vora/win32/machine/CRegistryValueStoreFactory.h"
 #include "vora/win32/system/CPathes.h"
 #include "vora/win32/system/CSystem.h"
 #include "vora/win32/system/CTimeManager.h"
@@ -24,6 +27,15 @@ P<ILogManager>& createLogManager(P<ILogManager>& out) {
 P<IStreamManager>& createStreamManager(P<IStreamManager>& out) {
     const P<IStreamManager> manager = newObject<CStreamManager>();
     manager->addFactory(newObject<CDiskStreamFactory>().get());
+    out = manager;
+    return out;
+}
+
+P<IValueStoreManager>& createValueStoreManager(P<IValueStoreManager>& out) {
+    const P<IValueStoreManager> manager = newObject<CValueStoreManager>();
+    manager->registerFactory(newObject<CRegistryValueStoreFactory>().get());
+    manager->registerFactory(newObject<CXmlValueStoreFactory>().get());
+    // TODO(json): register a new CJsonValueStoreFactory here, third, once it is on main.
     out = manager;
     return out;
 }
