@@ -25,8 +25,8 @@ namespace zel2::standin {
 /// even width, a height, a frame duration and a bit rate. Audio inputs take PCM of 8, 16, 24 or 32
 /// bits, 1 to 8 channels, 1000 to 192000 Hz, and samples of any whole number of frames; video inputs
 /// take 32-bit RGB at the stream's size (bottom-up by default) and samples of exactly one picture.
-/// Only video inputs offer a preprocessing pass (at most one); with one set, WriteSample waits until
-/// it has ended, and the pass itself writes nothing.
+/// Only video inputs offer a preprocessing pass (at most one); with one set, WriteSample is refused
+/// until it has ended, and the pass itself writes nothing.
 ///
 /// Results: NS_E_INVALID_REQUEST for a call out of order (SetProfile, SetInputProps or
 /// SetOutputFilename while writing; samples, Flush or EndWriting when not writing; a pass out of
