@@ -7,6 +7,7 @@
 #include <wrl/client.h>
 
 #include "LiveObjects.h"
+#include "Text.h"
 
 namespace zel2::standin {
 
@@ -17,16 +18,6 @@ constexpr int kInputBufferSize = 64 * 1024;
 // A runtime keeps its diagnostics to itself; results say what went wrong.
 [[maybe_unused]] const bool quietLibraries = (av_log_set_level(AV_LOG_QUIET), true);
 constexpr AVRational kHundredNanoseconds{1, 10'000'000};
-
-std::string utf8(const std::wstring& text) {
-    if (text.empty()) return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                         nullptr, nullptr);
-    std::string result(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size, nullptr,
-                        nullptr);
-    return result;
-}
 
 }  // namespace
 

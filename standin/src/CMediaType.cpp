@@ -3,6 +3,7 @@
 #include <amvideo.h>
 #include <mmreg.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "zel2_standin/sdkAdditions.h"
@@ -55,9 +56,10 @@ CMediaType CMediaType::pcm(DWORD rate, WORD channels) {
     return type;
 }
 
-CMediaType CMediaType::video(DWORD fourcc, LONG width, LONG height, DWORD bitrate) {
+CMediaType CMediaType::video(DWORD fourcc, LONG width, LONG height, DWORD bitrate, LONGLONG frameTime) {
     VIDEOINFOHEADER info{};
     info.dwBitRate = bitrate;
+    info.AvgTimePerFrame = frameTime;
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
     info.bmiHeader.biHeight = height;
@@ -76,6 +78,51 @@ CMediaType CMediaType::video(DWORD fourcc, LONG width, LONG height, DWORD bitrat
     type.format_ = bytesOf(info);
     type.type_.cbFormat = static_cast<ULONG>(type.format_.size());
     return type;
+}
+
+CMediaType CMediaType::rgb32(LONG width, LONG height, LONGLONG frameTime) {
+    CMediaType type = video(BI_RGB, width, height, 0, frameTime);
+    auto& info = *reinterpret_cast<VIDEOINFOHEADER*>(type.format_.data());
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biSizeImage = static_cast<DWORD>(width) * static_cast<DWORD>(height) * 4;
+    type.type_.subtype = WMMEDIASUBTYPE_RGB32;
+    type.type_.bFixedSizeSamples = TRUE;
+    type.type_.bTemporalCompression = FALSE;
+    type.type_.lSampleSize = info.bmiHeader.biSizeImage;
+    return type;
+}
+
+CMediaType CMediaType::compressedAudio(WORD tag, DWORD rate, WORD channels, DWORD bytesPerSecond) {
+    WAVEFORMATEX wave{};
+    wave.wFormatTag = tag;
+    wave.nChannels = channels;
+    wave.nSamplesPerSec = rate;
+    wave.nAvgBytesPerSec = bytesPerSecond;
+    // A block of about 2048 frames, as the encoder packs them; the reader's caller does not rely on it.
+    wave.nBlockAlign =
+        static_cast<WORD>(std::clamp<ULONGLONG>(ULONGLONG{bytesPerSecond} * 2048 / rate, 1, 0xFFFF));
+    wave.wBitsPerSample = 16;
+
+    CMediaType type;
+    type.type_.majortype = WMMEDIATYPE_Audio;
+    type.type_.subtype = fourccSubtype(tag);
+    type.type_.bFixedSizeSamples = TRUE;
+    type.type_.bTemporalCompression = FALSE;
+    type.type_.lSampleSize = wave.nBlockAlign;
+    type.type_.formattype = WMFORMAT_WaveFormatEx;
+    type.format_ = bytesOf(wave);
+    type.type_.cbFormat = static_cast<ULONG>(type.format_.size());
+    return type;
+}
+
+const WAVEFORMATEX* CMediaType::wave() const {
+    if (type_.formattype != WMFORMAT_WaveFormatEx || format_.size() < sizeof(PCMWAVEFORMAT)) return nullptr;
+    return reinterpret_cast<const WAVEFORMATEX*>(format_.data());
+}
+
+const VIDEOINFOHEADER* CMediaType::videoInfo() const {
+    if (type_.formattype != WMFORMAT_VideoInfo || format_.size() < sizeof(VIDEOINFOHEADER)) return nullptr;
+    return reinterpret_cast<const VIDEOINFOHEADER*>(format_.data());
 }
 
 HRESULT CMediaType::copyTo(WM_MEDIA_TYPE* type, DWORD* size) const {

@@ -349,8 +349,18 @@ HRESULT CSyncReader::streamConfig(WORD streamNumber, IWMStreamConfig** config) {
     Stream* stream;
     if (HRESULT result = openedStream(streamNumber, stream); FAILED(result)) return result;
     return guarded([&] {
-        const auto bitrate = static_cast<DWORD>(std::max<int64_t>(0, stream->source->codecpar->bit_rate));
-        *config = make<CStreamConfig>(stream->type, stream->number, bitrate, 0).Detach();
+        const AVCodecParameters& codec = *stream->source->codecpar;
+        StreamSettings settings;
+        settings.type = stream->type;
+        settings.number = stream->number;
+        settings.bitrate = static_cast<DWORD>(std::max<int64_t>(0, codec.bit_rate));
+        // The stream's compressed format, as the file states it.
+        settings.mediaType =
+            stream->decoder ? CMediaType::compressedAudio(
+                                  static_cast<WORD>(codec.codec_tag), static_cast<DWORD>(codec.sample_rate),
+                                  static_cast<WORD>(codec.ch_layout.nb_channels), settings.bitrate / 8)
+                            : CMediaType::video(codec.codec_tag, codec.width, codec.height, settings.bitrate);
+        *config = make<CStreamConfig>(std::move(settings)).Detach();
         return S_OK;
     });
 }

@@ -15,6 +15,7 @@ struct Rule {
     std::string call;
     HRESULT result;
     int after;
+    int times;  // failures left; negative: without end
     int passed = 0;
 };
 
@@ -32,15 +33,17 @@ public:
                 ++rule.passed;
                 return S_OK;
             }
+            if (rule.times == 0) return S_OK;  // spent
+            if (rule.times > 0) --rule.times;
             return rule.result;
         }
         return S_OK;
     }
 
-    void arm(std::string_view call, HRESULT result, int after) {
+    void arm(std::string_view call, HRESULT result, int after, int times) {
         std::lock_guard lock(mutex_);
         std::erase_if(rules_, [&](const Rule& rule) { return rule.call == call; });
-        rules_.push_back({std::string(call), result, after});
+        rules_.push_back({std::string(call), result, after, times});
         armed_.store(true, std::memory_order_release);
     }
 
@@ -81,7 +84,7 @@ private:
                 auto [last, countError] = std::from_chars(next + 1, end, after);
                 if (countError != std::errc() || last != end) continue;
             }
-            arm(item.substr(0, equals), static_cast<HRESULT>(result), after);
+            arm(item.substr(0, equals), static_cast<HRESULT>(result), after, -1);
         }
     }
 
@@ -104,8 +107,8 @@ HRESULT injectedFailure(std::string_view owner, std::string_view method) noexcep
     return rules().check(owner, method);
 }
 
-void armFailure(std::string_view call, HRESULT result, int after) {
-    rules().arm(call, result, after);
+void armFailure(std::string_view call, HRESULT result, int after, int times) {
+    rules().arm(call, result, after, times);
 }
 
 void clearFailures() noexcept {

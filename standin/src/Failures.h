@@ -11,9 +11,9 @@ namespace zel2::standin {
 /// the call toward the rule's `after`. Any thread may ask.
 HRESULT injectedFailure(std::string_view owner, std::string_view method) noexcept;
 
-/// Arms a rule: the call fails with result once `after` calls of it have passed. Replaces an earlier
-/// rule for the same call.
-void armFailure(std::string_view call, HRESULT result, int after);
+/// Arms a rule: the call fails with result once `after` calls of it have passed, `times` times (a
+/// negative count: until cleared). Replaces an earlier rule for the same call.
+void armFailure(std::string_view call, HRESULT result, int after, int times);
 void clearFailures() noexcept;
 
 }  // namespace zel2::standin

@@ -9,7 +9,10 @@
 #include <string>
 
 #include "CMetadataEditor.h"
+#include "CProfileManager.h"
 #include "CSyncReader.h"
+#include "CWriter.h"
+#include "CWriterReport.h"
 #include "Failures.h"
 #include "LiveObjects.h"
 
@@ -39,21 +42,20 @@ extern "C" __declspec(dllexport) HRESULT WINAPI WMCreateEditor(IWMMetadataEditor
     return create<CMetadataEditor>("WMCreateEditor", editor);
 }
 
-// The writing half is not here yet.
+/// The certificate is not looked at.
 extern "C" __declspec(dllexport) HRESULT WINAPI WMCreateWriter(IUnknown*, IWMWriter** writer) {
-    if (writer) *writer = nullptr;
-    return E_NOTIMPL;
+    return create<CWriter>("WMCreateWriter", writer);
 }
 
 extern "C" __declspec(dllexport) HRESULT WINAPI WMCreateProfileManager(IWMProfileManager** manager) {
-    if (manager) *manager = nullptr;
-    return E_NOTIMPL;
+    return create<CProfileManager>("WMCreateProfileManager", manager);
 }
 
-extern "C" __declspec(dllexport) void zel2StandinFail(const char* call, HRESULT result, int after) {
+extern "C" __declspec(dllexport) void zel2StandinFail(const char* call, HRESULT result, int after,
+                                                      int times) {
     if (!call) return;
     try {
-        armFailure(call, result, std::max(after, 0));
+        armFailure(call, result, std::max(after, 0), times);
     } catch (...) {
         // Out of memory: the rule is not armed, and the test that wanted it will say so.
     }
@@ -67,16 +69,31 @@ extern "C" __declspec(dllexport) int zel2StandinLiveObjects() {
     return CLiveObject::count();
 }
 
-extern "C" __declspec(dllexport) int zel2StandinLiveObjectNames(char* text, int size) {
+namespace {
+
+/// Copies text into a caller's buffer of size bytes (as much as fits, with the zero) and returns the
+/// length of the whole text; -1 when the text could not be made.
+template <class Make>
+int copyOut(Make&& make, char* text, int size) {
     try {
-        const std::string names = CLiveObject::names();
+        const std::string whole = make();
         if (text && size > 0) {
-            const std::size_t copied = std::min(names.size(), static_cast<std::size_t>(size - 1));
-            std::memcpy(text, names.data(), copied);
+            const std::size_t copied = std::min(whole.size(), static_cast<std::size_t>(size - 1));
+            std::memcpy(text, whole.data(), copied);
             text[copied] = '\0';
         }
-        return static_cast<int>(names.size());
+        return static_cast<int>(whole.size());
     } catch (...) {
         return -1;
     }
+}
+
+}  // namespace
+
+extern "C" __declspec(dllexport) int zel2StandinLiveObjectNames(char* text, int size) {
+    return copyOut([] { return CLiveObject::names(); }, text, size);
+}
+
+extern "C" __declspec(dllexport) int zel2StandinLastWriter(char* text, int size) {
+    return copyOut([] { return CWriterReport::lastText(); }, text, size);
 }

@@ -214,10 +214,16 @@ TEST(CSampleRateConverter, RefusesFormatsItCannotConvert) {
               "CSampleRateConverter: could not convert samples to short SrcBytesPerSample 5");
     EXPECT_EQ(errorOf(44100, 2, 2, 48000, 7, 2),
               "CSampleRateConverter: no suitable ChannelConversion found for 2 -> 7");
+    EXPECT_EQ(errorOf(44100, -3, 2, 48000, 2, 2),
+              "CSampleRateConverter: source channel count -3 should be positive");
+    // A rate the host could ask for, but whose output no block could hold.
+    EXPECT_EQ(errorOf(44100, 2, 2, 2147483647, 2, 2),
+              "CSampleRateConverter: sample rates should be at most 1048576 Hz (44100 -> 2147483647)");
     const int bad[][6] = {
-        {0, 2, 2, 48000, 2, 2},      {44100, 2, 2, 0, 2, 2},      {-1, 2, 2, 48000, 2, 2},
-        {44100, -2, 2, 48000, 2, 2}, {44100, 2, -2, 48000, 2, 2}, {44100, 2, 2, 48000, 0, 2},
-        {44100, 2, 2, 48000, -1, 2}, {44100, 2, 2, 48000, 2, 0},  {44100, 2, 2, 48000, 2, 5}};
+        {0, 2, 2, 48000, 2, 2},       {44100, 2, 2, 0, 2, 2},          {-1, 2, 2, 48000, 2, 2},
+        {44100, -2, 2, 48000, 2, 2},  {44100, 2, -2, 48000, 2, 2},     {44100, 2, 2, 48000, 0, 2},
+        {44100, 2, 2, 48000, -1, 2},  {44100, 2, 2, 48000, 2, 0},      {44100, 2, 2, 48000, 2, 5},
+        {2000000, 2, 2, 48000, 2, 2}, {44100, 1 << 30, 4, 48000, 2, 2}};
     for (const auto& f : bad)
         EXPECT_NE(errorOf(f[0], f[1], f[2], f[3], f[4], f[5]), "no error") << f[0] << f[1];
 }

@@ -387,13 +387,6 @@ TEST_F(SyncReader, ChecksItsArgumentsAndServesNoMoreThanItHas) {
     EXPECT_FALSE(asynchronous);
     EXPECT_EQ(reader->Open(L"C:\\tests\\media\\tone-mono.mp3"), E_NOTIMPL);
     EXPECT_EQ(reader->OpenStream(mediaStream(L"tone-mono.mp3").Get()), NS_E_INVALID_REQUEST);
-
-    IWMWriter* writer = reinterpret_cast<IWMWriter*>(1);
-    EXPECT_EQ(WMCreateWriter(nullptr, &writer), E_NOTIMPL);
-    EXPECT_FALSE(writer);
-    IWMProfileManager* manager = reinterpret_cast<IWMProfileManager*>(1);
-    EXPECT_EQ(WMCreateProfileManager(&manager), E_NOTIMPL);
-    EXPECT_FALSE(manager);
 }
 
 TEST_F(SyncReader, CountsReferencesAndKeepsOneIdentity) {

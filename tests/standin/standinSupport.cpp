@@ -12,10 +12,14 @@
 
 namespace zel2::standin::test {
 
-std::vector<BYTE> mediaBytes(const std::wstring& name) {
-    std::ifstream file(std::filesystem::path(vora::test::mediaPath(name)), std::ios::binary);
-    EXPECT_TRUE(file) << "missing media file";
+std::vector<BYTE> fileBytes(const std::wstring& path) {
+    std::ifstream file(std::filesystem::path(path), std::ios::binary);
+    EXPECT_TRUE(file) << "missing file " << std::string(path.begin(), path.end());
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::vector<BYTE> mediaBytes(const std::wstring& name) {
+    return fileBytes(vora::test::mediaPath(name));
 }
 
 HRESULT CMemoryStream::QueryInterface(REFIID iid, void** out) {
@@ -75,6 +79,17 @@ ComPtr<IWMSyncReader> openReader(const std::wstring& name) {
     if (!reader) return nullptr;
     const HRESULT opened = reader->OpenStream(mediaStream(name).Get());
     EXPECT_EQ(opened, S_OK) << "opening " << std::string(name.begin(), name.end());
+    return SUCCEEDED(opened) ? reader : nullptr;
+}
+
+ComPtr<IWMSyncReader> openFileReader(const std::wstring& path) {
+    ComPtr<IWMSyncReader> reader;
+    EXPECT_EQ(WMCreateSyncReader(nullptr, WMT_RIGHT_PLAYBACK, &reader), S_OK);
+    if (!reader) return nullptr;
+    ComPtr<CMemoryStream> stream;
+    *stream.GetAddressOf() = new CMemoryStream(fileBytes(path));
+    const HRESULT opened = reader->OpenStream(stream.Get());
+    EXPECT_EQ(opened, S_OK) << "opening " << std::string(path.begin(), path.end());
     return SUCCEEDED(opened) ? reader : nullptr;
 }
 

@@ -63,11 +63,18 @@ private:
     int reads_ = 0;
 };
 
+/// The bytes of any file, by its Windows path.
+std::vector<BYTE> fileBytes(const std::wstring& path);
+
 /// A new memory stream over a media file, owned by the pointer.
 ComPtr<CMemoryStream> mediaStream(const std::wstring& name);
 
 /// A reader with the media file open on a memory stream; fails the test when it cannot open it.
 ComPtr<IWMSyncReader> openReader(const std::wstring& name);
+
+/// A reader with a file open on a memory stream over its bytes (so that the file itself stays free);
+/// fails the test when it cannot open it.
+ComPtr<IWMSyncReader> openFileReader(const std::wstring& path);
 
 /// What GetNextSample gave for one sample.
 struct SampleInfo {

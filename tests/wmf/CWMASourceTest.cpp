@@ -139,6 +139,44 @@ TEST_F(CWMASourceTest, AFileTheHeaderCannotNameIsMeasured) {
     EXPECT_NEAR(frequencyOf(decoded.samples, 1, 0, 22050), 1000, 5);
 }
 
+TEST_F(CWMASourceTest, AnotherExtensionIsMeasuredOnlyWithoutAHeaderDuration) {
+    CWMASource& asf = make("tone-stereo.asf", 44100, 2, 2);
+    const double header = asf.getLength();
+    EXPECT_NEAR(header, 6.0, 0.1);
+    asf.open();
+    EXPECT_EQ(asf.getLength(), header);  // not scanned
+    source = nullptr;
+
+    standin::fail("IWMHeaderInfo::GetAttributeByName", E_FAIL);
+    CWMASource& unknown = make("tone-stereo.asf", 44100, 2, 2);
+    EXPECT_EQ(unknown.getLength(), -1.0);
+    standin::clearFailures();
+    unknown.open();
+    EXPECT_NEAR(unknown.getLength(), 6.0, 3 * frame);
+    EXPECT_LT(unknown.getLength(), header);  // the start of the last compressed sample
+}
+
+TEST_F(CWMASourceTest, ARefusedStartLeavesTheSourceOpen) {
+    CWMASource& wma = make("tone-stereo.wma", 48000, 2, 2);
+    wma.setStartPosition(2.0);
+    // Opening ranges twice (the whole file, then after measuring); the third range is the start.
+    standin::fail("IWMSyncReader::SetRange", E_INVALIDARG, 2);
+    EXPECT_THROW(wma.open(), common::CZELEOFError);
+    standin::clearFailures();
+    EXPECT_TRUE(wma.isOpen());
+    wma.close();
+}
+
+TEST_F(CWMASourceTest, SeekingAfterTheEndGivesNoChunk) {
+    CWMASource& mp3 = make("tone-mono.mp3", 22050, 1, 2);
+    mp3.open();
+    decode(mp3);
+    ASSERT_TRUE(mp3.isEndOfStream());
+    mp3.skipToTime(1.0);
+    EXPECT_TRUE(mp3.isEndOfStream());
+    EXPECT_FALSE(mp3.getNextAudioChunk());
+}
+
 TEST_F(CWMASourceTest, StartsAtTheStartPosition) {
     for (const bool convert : {false, true}) {
         CWMASource& steps = make("steps.wma", convert ? 48000 : 44100, 1, 2);

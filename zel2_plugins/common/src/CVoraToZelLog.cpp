@@ -25,7 +25,12 @@ bool CVoraToZelLog::registerForHostLog(IZELHostLog* hostLog) {
     for (const auto& bridge : bridges)
         if (bridge->isBridgeFor(hostLog)) return false;
     bridges.push_back(vora::newObject<CVoraToZelLog>(hostLog));
-    vora::ILogManager::get()->addLog(vora::String(vora::nullStringTag), bridges.back().get());
+    try {
+        vora::ILogManager::get()->addLog(vora::String(vora::nullStringTag), bridges.back().get());
+    } catch (...) {
+        bridges.pop_back();  // a bridge the manager does not know would keep the host log from a new one
+        throw;
+    }
     return true;
 }
 

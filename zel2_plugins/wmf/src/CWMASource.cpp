@@ -224,7 +224,8 @@ void CWMASource::measureLength() {
         DWORD flags = 0;
         DWORD output = 0;
         WORD stream = 0;
-        if (reader_->GetNextSample(streamNumber_, &sample, &time, &duration, &flags, &output, &stream) != S_OK)
+        if (reader_->GetNextSample(streamNumber_, &sample, &time, &duration, &flags, &output, &stream) !=
+            S_OK)
             break;
         last = time;
     }
@@ -237,18 +238,21 @@ void CWMASource::measureLength() {
 
 vora::P<audio::IAudioChunk> CWMASource::getNextAudioChunk() {
     if (endOfStream_) return {};
+    vora::String reason;
     try {
         return readChunk();
     } catch (const vora::CException& error) {
-        writeLog(levelFailure, format("CWMASource: failed to get next audio chunk '%s' for '%s'",
-                                      error.getDescription(), uriText()));
+        reason = error.getDescription();
     } catch (const std::exception& error) {
-        writeLog(levelFailure, format("CWMASource: failed to get next audio chunk '%s' for '%s'",
-                                      vora::stringFromCP(error.what(), -1), uriText()));
+        reason = vora::stringFromCP(error.what(), -1);
     } catch (...) {
-        writeLog(
-            levelFailure,
-            format("CWMASource: failed to get next audio chunk 'unknown exception' for '%s'", uriText()));
+        reason = "unknown exception";
+    }
+    try {
+        writeLog(levelFailure,
+                 format("CWMASource: failed to get next audio chunk '%s' for '%s'", reason, uriText()));
+    } catch (...) {
+        // A host whose log fails still gets no exception from here.
     }
     return {};
 }

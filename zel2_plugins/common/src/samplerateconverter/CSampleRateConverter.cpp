@@ -24,6 +24,7 @@ constexpr int updateContext = 1;
 /// the carry stays at the resampler's filter length however large the calls.
 constexpr std::int64_t minimumOutputSamples = 96000;
 constexpr int largestSampleBytes = 4;
+constexpr int largestRate = 1 << 20;
 
 [[noreturn]] void fail(const char* message) {
     throw vora::CError(message, vora::nullStringTag);
@@ -86,11 +87,17 @@ void CSampleRateConverter::reset(double seconds) {
 void CSampleRateConverter::checkFormats() const {
     if (sourceChannels_ == 0) fail("CSampleRateConverter: source channel count should not be zero");
     if (sourceBytes_ == 0) fail("CSampleRateConverter: source sample size should not be zero");
-    if (sourceChannels_ < 0 || sourceBytes_ < 0 || sourceBytes_ > largestSampleBytes)
+    if (sourceChannels_ < 0)
+        fail("CSampleRateConverter: source channel count %d should be positive", sourceChannels_);
+    if (sourceBytes_ < 0 || sourceBytes_ > largestSampleBytes)
         fail("CSampleRateConverter: could not convert samples to short SrcBytesPerSample %d", sourceBytes_);
     if (sourceRate_ <= 0 || destinationRate_ <= 0)
         fail("CSampleRateConverter: sample rates should be positive (%d -> %d)", sourceRate_,
              destinationRate_);
+    // The resampler's phase arithmetic is 32-bit and overflows beyond about 2^21 Hz.
+    if (sourceRate_ > largestRate || destinationRate_ > largestRate)
+        fail("CSampleRateConverter: sample rates should be at most %d Hz (%d -> %d)", largestRate,
+             sourceRate_, destinationRate_);
     if (destinationBytes_ <= 0 || destinationBytes_ > largestSampleBytes)
         fail("CSampleRateConverter: destination sample size %d should be 1 to 4", destinationBytes_);
 }
@@ -155,7 +162,7 @@ vora::P<vora::IMemoryBlock> CSampleRateConverter::writeResult(const Blocks& outp
 
 vora::P<audio::IAudioChunk> CSampleRateConverter::convert(const void* data, int size, int acmod) {
     checkFormats();
-    const int frameBytes = sourceChannels_ * sourceBytes_;
+    const int frameBytes = checkedSize(std::int64_t{sourceChannels_} * sourceBytes_);
     vora::P<vora::IMemoryBlock> silence;
     if (!data || size <= 0 || size / sourceChannels_ / sourceBytes_ == 0) {
         silence = memoryManager_->getBlock(frameBytes);
