@@ -11,8 +11,13 @@
 #include "zel2/host/CHost.h"
 #include "zel2/host/CHostLog.h"
 #include "zel2/host/CPluginLibrary.h"
+#include "zel2/host/CRawFrameReader.h"
+#include "zel2/host/CWavReader.h"
 #include "zel2/host/commandLine.h"
 #include "zel2/host/decodeToWav.h"
+#include "zel2/host/demoMedia.h"
+#include "zel2/host/encodeToWma.h"
+#include "zel2/host/encodeToWmv.h"
 #include "zel2/host/wideText.h"
 
 namespace zel2::host {
@@ -24,6 +29,136 @@ std::wstring fixed(double value, int decimals) {
     wchar_t text[64];
     std::swprintf(text, std::size(text), L"%.*f", decimals, value);
     return text;
+}
+
+std::wstring describeFormat(int rate, int channels, int bytesPerSample) {
+    return std::to_wstring(rate) + L" Hz, " + std::to_wstring(channels) +
+           (channels == 1 ? L" channel, " : L" channels, ") + std::to_wstring(bytesPerSample * 8) + L"-bit";
+}
+
+/// A progress line at most ten times a second, and once more at the end.
+class ProgressLine {
+public:
+    ProgressLine(bool shown, std::wstring (*describe)(double done, double total))
+        : shown_(shown), describe_(describe) {}
+
+    WriteProgress callback() {
+        if (!shown_) return {};
+        return [this](double done, double total) {
+            last_ = describe_(done, total);
+            const ULONGLONG now = GetTickCount64();
+            if (now - lastShown_ < 100) return;
+            lastShown_ = now;
+            console::progress(last_);
+        };
+    }
+    void end() {
+        if (!shown_ || last_.empty()) return;
+        console::progress(last_);
+        console::endProgress();
+    }
+
+private:
+    const bool shown_;
+    std::wstring (*const describe_)(double, double);
+    std::wstring last_;
+    ULONGLONG lastShown_ = 0;
+};
+
+std::wstring encodingProgress(double done, double total) {
+    return L"encoding: " + fixed(done, 1) + L" s" + (total > 0 ? L" of " + fixed(total, 1) + L" s" : L"");
+}
+
+std::wstring framesProgress(double done, double total) {
+    return L"frame " + fixed(done, 0) + L" of " + fixed(total, 0);
+}
+
+/// Frames a second of a frame lasting numerator / denominator seconds: "25", "29.97".
+std::wstring frameRate(int numerator, int denominator) {
+    std::wstring text = fixed(static_cast<double>(denominator) / numerator, 3);
+    while (text.back() == L'0') text.pop_back();
+    if (text.back() == L'.') text.pop_back();
+    return text;
+}
+
+int reportFailure(const WriteResult& result) {
+    console::error(L"zel2_host: " + result.message + L"\n");
+    return exitFailure;
+}
+
+std::wstring encodedText(const EncodeRequest& request, const WriteResult& result, const IPcmInput& input) {
+    return L"wrote " + request.output + L": " + fixed(result.seconds, 3) + L" s, " +
+           describeFormat(input.rate(), input.channels(), input.bytesPerSample()) +
+           (request.quality > 0 ? L", at quality " + fixed(request.quality, 2)
+                                : L", at " + std::to_wstring(request.bitrate) + L" bit/s");
+}
+
+std::wstring videoText(const VideoRequest& request, const WriteResult& result, const IFrameInput& input) {
+    return L"wrote " + request.output + L": " + std::to_wstring(result.frames) + L" frames of " +
+           std::to_wstring(input.width()) + L"x" + std::to_wstring(input.height()) + L", " +
+           fixed(result.seconds, 2) + L" s at " +
+           frameRate(request.frameNumerator, request.frameDenominator) + L" frames/s, " +
+           std::to_wstring(request.bitrate) + L" bit/s" +
+           (request.twoPasses ? L", two passes" : L", one pass");
+}
+
+int runEncode(IZELPlugin& plugin, CHost& host, const HostOptions& options) {
+    const EncodeRequest& request = options.encode;
+    CWavReader wav(request.input);
+    ProgressLine progress(options.progress, encodingProgress);
+    const WriteResult result = encodeToWma(plugin, host, wav, request, progress.callback());
+    progress.end();
+    if (!result.ok) return reportFailure(result);
+    console::out(encodedText(request, result, wav) + L"\n");
+    return exitOk;
+}
+
+int runVideo(IZELPlugin& plugin, CHost& host, const HostOptions& options) {
+    const VideoRequest& request = options.video;
+    CRawFrameReader frames(request.input, request.width, request.height, request.bottomUp);
+    ProgressLine progress(options.progress, framesProgress);
+    const WriteResult result = encodeToWmv(plugin, host, frames, request, progress.callback());
+    progress.end();
+    if (!result.ok) return reportFailure(result);
+    console::out(videoText(request, result, frames) + L"\n");
+    return exitOk;
+}
+
+/// The demo's files, each made from the one before where it can be: a tone, the tone read back at
+/// another rate, and a moving picture.
+int runDemo(IZELPlugin& plugin, CHost& host, CHostLog& log, const HostOptions& options) {
+    std::wstring folder = options.demoFolder;
+    if (!folder.empty() && folder.back() != L'\\' && folder.back() != L'/' && folder.back() != L':')
+        folder += L'\\';
+
+    EncodeRequest tone;
+    tone.output = folder + L"tone.wma";
+    CToneInput sound(44100, {440.0, 660.0}, 3.0);
+    const WriteResult written = encodeToWma(plugin, host, sound, tone);
+    if (!written.ok) return reportFailure(written);
+    console::out(encodedText(tone, written, sound) + L"; 440 Hz on the left, 660 Hz on the right\n");
+
+    DecodeRequest back;
+    back.input = tone.output;
+    back.output = folder + L"tone-22050.wav";
+    back.rate = 22050;
+    const DecodeResult read = decodeToWav(plugin, log, back);
+    if (read.outcome != DecodeResult::Outcome::complete) {
+        console::error(L"zel2_host: reading back " + back.input + L" failed: " + read.message + L"\n");
+        return exitFailure;
+    }
+    console::out(L"wrote " + back.output + L": " + fixed(read.seconds, 3) + L" s, " +
+                 describeFormat(back.rate, back.channels, back.bytesPerSample) + L", read back from " +
+                 back.input + L"\n");
+
+    VideoRequest video;
+    video.output = folder + L"picture.wmv";
+    video.bitrate = 1000000;
+    CTestPicture picture(320, 240, 75);
+    const WriteResult drawn = encodeToWmv(plugin, host, picture, video);
+    if (!drawn.ok) return reportFailure(drawn);
+    console::out(videoText(video, drawn, picture) + L"; colour bars that a square crosses\n");
+    return exitOk;
 }
 
 const struct {
@@ -86,9 +221,7 @@ int runDecode(IZELPlugin& plugin, CHostLog& log, const HostOptions& options) {
                           (result.length > 0 ? L" of " + fixed(result.length, 1) + L" s" : L""));
         console::endProgress();
     }
-    const std::wstring format = std::to_wstring(request.rate) + L" Hz, " + std::to_wstring(request.channels) +
-                                (request.channels == 1 ? L" channel, " : L" channels, ") +
-                                std::to_wstring(request.bytesPerSample * 8) + L"-bit";
+    const std::wstring format = describeFormat(request.rate, request.channels, request.bytesPerSample);
     switch (result.outcome) {
         case DecodeResult::Outcome::complete:
             console::out(L"wrote " + request.output + L": " + fixed(result.seconds, 3) + L" s, " + format +
@@ -125,6 +258,12 @@ int run(const HostOptions& options) {
                 return runInfo(*library.plugin());
             case Command::decode:
                 return runDecode(*library.plugin(), *log, options);
+            case Command::encode:
+                return runEncode(*library.plugin(), *host, options);
+            case Command::video:
+                return runVideo(*library.plugin(), *host, options);
+            case Command::demo:
+                return runDemo(*library.plugin(), *host, *log, options);
             case Command::help:
                 break;
         }

@@ -2,17 +2,13 @@
 
 #include <vector>
 
-#include "vora/core/errors.h"
 #include "zel2/host/decodeToWav.h"
+#include "zel2/host/hostError.h"
 #include "zel2/host/wideText.h"
 
 namespace zel2::host {
 
 namespace {
-
-[[noreturn]] void fail(const std::wstring& message) {
-    throw vora::CError(fromWide(message), vora::String(vora::nullStringTag));
-}
 
 /// A DLL from the program's own folder. The search covers that folder and then the system's, not the
 /// current folder, and the DLL's own imports are found the same way (the runtime beside the
@@ -37,12 +33,12 @@ CPluginLibrary::CPluginLibrary(const std::wstring& givenPath, common::IZELHost* 
     const std::wstring path =
         givenPath.empty() ? std::wstring(defaultFileName) + L" beside the program" : givenPath;
     module_ = givenPath.empty() ? loadBesideProgram(defaultFileName) : LoadLibraryW(givenPath.c_str());
-    if (!module_) fail(L"cannot load the plug-in " + path + L": " + systemMessage(GetLastError()));
+    if (!module_) throwHostError(L"cannot load the plug-in " + path + L": " + systemMessage(GetLastError()));
     auto* create = reinterpret_cast<common::PluginCreateFunction*>(
         reinterpret_cast<void*>(GetProcAddress(module_, common::pluginCreateName)));
     if (!create) {
         unload();
-        fail(path + L" is no plug-in: it has no export " + toWide(common::pluginCreateName));
+        throwHostError(path + L" is no plug-in: it has no export " + toWide(common::pluginCreateName));
     }
     // An exception from the export belongs to the module's code, so it must be read, and gone,
     // before the module is.
@@ -54,8 +50,8 @@ CPluginLibrary::CPluginLibrary(const std::wstring& givenPath, common::IZELHost* 
     }
     if (!plugin_) {
         unload();
-        fail(L"the plug-in " + path + L" failed to start: " +
-             (failure.empty() ? L"it made no plug-in" : failure));
+        throwHostError(L"the plug-in " + path + L" failed to start: " +
+                       (failure.empty() ? L"it made no plug-in" : failure));
     }
 }
 

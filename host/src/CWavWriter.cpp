@@ -3,16 +3,12 @@
 #include <array>
 #include <cstring>
 
-#include "vora/core/errors.h"
+#include "zel2/host/hostError.h"
 #include "zel2/host/wideText.h"
 
 namespace zel2::host {
 
 namespace {
-
-[[noreturn]] void fail(const std::wstring& message) {
-    throw vora::CError(fromWide(message), vora::String(vora::nullStringTag));
-}
 
 void put16(unsigned char* at, std::uint32_t value) {
     at[0] = static_cast<unsigned char>(value);
@@ -39,11 +35,13 @@ CWavWriter::CWavWriter(std::wstring path, int rate, int channels, int bytesPerSa
     // The header's byte rate is 32-bit and its block alignment 16-bit.
     if (bytesPerSample < 1 || bytesPerSample > 4 || channels < 1 || channels > 0xFFFF / bytesPerSample ||
         rate < 1 || static_cast<std::uint64_t>(rate) * channels * bytesPerSample > 0xFFFFFFFFull)
-        fail(L"a WAV file cannot hold " + std::to_wstring(rate) + L" Hz, " + std::to_wstring(channels) +
-             L" channels, " + std::to_wstring(bytesPerSample) + L" bytes per sample");
+        throwHostError(L"a WAV file cannot hold " + std::to_wstring(rate) + L" Hz, " +
+                       std::to_wstring(channels) + L" channels, " + std::to_wstring(bytesPerSample) +
+                       L" bytes per sample");
     file_ = CreateFileW(temporaryPath_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                         FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file_ == INVALID_HANDLE_VALUE) fail(L"cannot write " + path_ + L": " + systemMessage(GetLastError()));
+    if (file_ == INVALID_HANDLE_VALUE)
+        throwHostError(L"cannot write " + path_ + L": " + systemMessage(GetLastError()));
     try {
         writeHeader();
     } catch (...) {
@@ -60,7 +58,8 @@ CWavWriter::~CWavWriter() {
 
 void CWavWriter::write(const void* data, std::size_t size) {
     if (size > maxDataBytes - dataBytes_)
-        fail(L"the sound passes the 4 GiB that a WAV file can hold: " + path_ + L" stays as it was");
+        throwHostError(L"the sound passes the 4 GiB that a WAV file can hold: " + path_ +
+                       L" stays as it was");
     writeAll(data, size);
     dataBytes_ += size;
 }
@@ -71,12 +70,13 @@ void CWavWriter::commit() {
         writeAll(&pad, 1);
     }
     if (SetFilePointer(file_, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
-        fail(L"cannot write " + path_ + L": " + systemMessage(GetLastError()));
+        throwHostError(L"cannot write " + path_ + L": " + systemMessage(GetLastError()));
     writeHeader();
     const BOOL closed = CloseHandle(std::exchange(file_, INVALID_HANDLE_VALUE));
-    if (!closed) fail(L"cannot write " + path_ + L": " + systemMessage(GetLastError()));
+    if (!closed) throwHostError(L"cannot write " + path_ + L": " + systemMessage(GetLastError()));
     if (!MoveFileExW(temporaryPath_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING))
-        fail(L"cannot move " + temporaryPath_ + L" to " + path_ + L": " + systemMessage(GetLastError()));
+        throwHostError(L"cannot move " + temporaryPath_ + L" to " + path_ + L": " +
+                       systemMessage(GetLastError()));
     committed_ = true;
 }
 
@@ -86,7 +86,7 @@ void CWavWriter::writeAll(const void* data, std::size_t size) {
         const DWORD part = static_cast<DWORD>(size < (1u << 30) ? size : (1u << 30));
         DWORD written = 0;
         if (!WriteFile(file_, bytes, part, &written, nullptr) || written == 0)
-            fail(L"cannot write " + path_ + L": " + systemMessage(GetLastError()));
+            throwHostError(L"cannot write " + path_ + L": " + systemMessage(GetLastError()));
         bytes += written;
         size -= written;
     }

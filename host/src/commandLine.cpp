@@ -39,7 +39,7 @@ bool readCount(const std::wstring& text, int& out) {
     return true;
 }
 
-bool readSeconds(const std::wstring& text, double& out) {
+bool readNonNegative(const std::wstring& text, double& out) {
     // Decimal notation only: the C library would also take "inf", "nan" and hexadecimal.
     if (text.empty() || text.find_first_not_of(L"0123456789.eE+-") != std::wstring::npos) return false;
     wchar_t* end = nullptr;
@@ -47,6 +47,67 @@ bool readSeconds(const std::wstring& text, double& out) {
     const double value = std::wcstod(text.c_str(), &end);
     if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(value) || value < 0) return false;
     out = value;
+    return true;
+}
+
+/// A decimal number such as 29.97 or 25, split into its whole part, the digits after the point as a
+/// whole number, and their count, which may not pass maxDecimals: exact, unlike a double.
+bool readDecimal(const std::wstring& text, long long& whole, long long& fraction, int& decimals,
+                 int maxDecimals) {
+    const std::size_t dot = text.find(L'.');
+    const std::wstring before = text.substr(0, dot);
+    const std::wstring after = dot == std::wstring::npos ? L"" : text.substr(dot + 1);
+    if (before.empty() && after.empty()) return false;
+    if (after.size() > static_cast<std::size_t>(maxDecimals) || before.size() > 9) return false;
+    whole = fraction = 0;
+    for (const wchar_t c : before) {
+        if (c < L'0' || c > L'9') return false;
+        whole = whole * 10 + (c - L'0');
+    }
+    for (const wchar_t c : after) {
+        if (c < L'0' || c > L'9') return false;
+        fraction = fraction * 10 + (c - L'0');
+    }
+    decimals = static_cast<int>(after.size());
+    return true;
+}
+
+/// "640x480": both at least 1.
+bool readSize(const std::wstring& text, int& width, int& height) {
+    const std::size_t x = text.find_first_of(L"xX");
+    if (x == std::wstring::npos) return false;
+    int w = 0;
+    int h = 0;
+    if (!readCount(text.substr(0, x), w) || !readCount(text.substr(x + 1), h) || w < 1 || h < 1) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+/// Frames a second as "25", "29.97" (three decimals at most) or "30000/1001", up to 1000, turned
+/// into the seconds a frame lasts as numerator / denominator, exactly.
+bool readFrameRate(const std::wstring& text, int& numerator, int& denominator) {
+    long long frames = 0;
+    long long seconds = 1;
+    if (const std::size_t slash = text.find(L'/'); slash != std::wstring::npos) {
+        int top = 0;
+        int bottom = 0;
+        if (!readCount(text.substr(0, slash), top) || !readCount(text.substr(slash + 1), bottom) ||
+            bottom == 0)
+            return false;
+        frames = top;
+        seconds = bottom;
+    } else {
+        long long whole = 0;
+        long long fraction = 0;
+        int decimals = 0;
+        if (!readDecimal(text, whole, fraction, decimals, 3)) return false;
+        for (int i = 0; i < decimals; ++i) seconds *= 10;
+        frames = whole * seconds + fraction;
+    }
+    if (frames <= 0 || frames > 1000 * seconds) return false;
+    numerator = static_cast<int>(seconds);
+    denominator = static_cast<int>(frames);
     return true;
 }
 
@@ -106,14 +167,62 @@ const OptionRow decodeOptions[] = {
      }},
     {L"--start", L"SECONDS", L"where in the file to begin, such as 2.5 (default 0)",
      [](HostOptions& o, const std::wstring& v, std::wstring& e) {
-         if (readSeconds(v, o.decode.start)) return true;
+         if (readNonNegative(v, o.decode.start)) return true;
          e = L"--start takes a number of seconds of 0 or more, such as 2.5, not '" + v + L"'";
          return false;
      }},
 };
 
+const OptionRow encodeOptions[] = {
+    {L"--bitrate", L"BITS", L"bits per second, constant; the codec's nearest is taken (default 160000)",
+     [](HostOptions& o, const std::wstring& v, std::wstring& e) {
+         o.bitrateGiven = true;
+         if (readCount(v, o.encode.bitrate) && o.encode.bitrate > 0) return true;
+         e = L"--bitrate takes a whole number of bits per second above 0, such as 160000, not '" + v + L"'";
+         return false;
+     }},
+    {L"--quality", L"Q", L"variable bit rate at this quality, above 0 and at most 1, such as 0.9",
+     [](HostOptions& o, const std::wstring& v, std::wstring& e) {
+         double quality = 0;
+         if (readNonNegative(v, quality) && quality > 0 && quality <= 1) {
+             o.encode.quality = quality;
+             return true;
+         }
+         e = L"--quality takes a number above 0 and at most 1, such as 0.9, not '" + v + L"'";
+         return false;
+     }},
+};
+
+const OptionRow videoOptions[] = {
+    {L"--size", L"WxH", L"the size of IN's frames in pixels, such as 640x480 (needed)",
+     [](HostOptions& o, const std::wstring& v, std::wstring& e) {
+         if (readSize(v, o.video.width, o.video.height)) return true;
+         e = L"--size takes WIDTHxHEIGHT, each at least 1, such as 640x480, not '" + v + L"'";
+         return false;
+     }},
+    {L"--fps", L"RATE", L"frames a second, such as 25, 29.97 or 30000/1001 (default 25)",
+     [](HostOptions& o, const std::wstring& v, std::wstring& e) {
+         if (readFrameRate(v, o.video.frameNumerator, o.video.frameDenominator)) return true;
+         e = L"--fps takes frames a second above 0 and up to 1000, such as 25, 29.97 or 30000/1001, not '" +
+             v + L"'";
+         return false;
+     }},
+    {L"--bitrate", L"BITS", L"bits per second of the video (default 2000000)",
+     [](HostOptions& o, const std::wstring& v, std::wstring& e) {
+         if (readCount(v, o.video.bitrate) && o.video.bitrate > 0) return true;
+         e = L"--bitrate takes a whole number of bits per second above 0, such as 2000000, not '" + v + L"'";
+         return false;
+     }},
+    {L"--two-pass", nullptr, L"let the encoder see every frame before it writes them",
+     [](HostOptions& o, const std::wstring&, std::wstring&) { return o.video.twoPasses = true; }},
+    {L"--bottom-up", nullptr, L"IN's frames run bottom row first, as in a Windows bitmap",
+     [](HostOptions& o, const std::wstring&, std::wstring&) { return o.video.bottomUp = true; }},
+};
+
 /// Takes a command's arguments, whose number is already checked.
 using ApplyArguments = void (*)(HostOptions& options, const std::vector<std::wstring>& arguments);
+/// What the options say together, once all are read: the empty text when they agree.
+using CheckOptions = std::wstring (*)(const HostOptions& options);
 
 struct CommandRow {
     Command command;
@@ -123,6 +232,7 @@ struct CommandRow {
     const wchar_t* help;
     std::span<const OptionRow> options;
     ApplyArguments apply;
+    CheckOptions check = nullptr;
 };
 
 const CommandRow commands[] = {
@@ -141,6 +251,37 @@ const CommandRow commands[] = {
          o.decode.input = arguments[0];
          o.decode.output = arguments[1];
      }},
+    {Command::encode, L"encode", L"IN.wav OUT.wma", 2,
+     L"write IN, a PCM WAV file of 8, 16, 24 or 32-bit samples, as WMA. OUT.wma appears only\n"
+     L"      when complete; a run that fails leaves an existing OUT.wma as it was",
+     encodeOptions,
+     [](HostOptions& o, const std::vector<std::wstring>& arguments) {
+         o.encode.input = arguments[0];
+         o.encode.output = arguments[1];
+     },
+     [](const HostOptions& o) -> std::wstring {
+         return o.bitrateGiven && o.encode.quality > 0 ? L"encode takes --bitrate or --quality, not both"
+                                                       : L"";
+     }},
+    {Command::video, L"video", L"IN.raw OUT.wmv", 2,
+     L"write IN, raw frames of 4 bytes a pixel (ffmpeg's bgr0) top row first, as WMV. OUT.wmv\n"
+     L"      appears only when complete; a run that fails leaves an existing OUT.wmv as it was",
+     videoOptions,
+     [](HostOptions& o, const std::vector<std::wstring>& arguments) {
+         o.video.input = arguments[0];
+         o.video.output = arguments[1];
+     },
+     [](const HostOptions& o) -> std::wstring {
+         return o.video.width == 0 ? L"video needs --size WIDTHxHEIGHT, such as --size 640x480" : L"";
+     }},
+    {Command::demo,
+     L"demo",
+     L"FOLDER",
+     1,
+     L"write a tone as WMA into FOLDER, read it back at another rate into a WAV file, and write a\n"
+     L"      moving test picture as WMV",
+     {},
+     [](HostOptions& o, const std::vector<std::wstring>& arguments) { o.demoFolder = arguments[0]; }},
 };
 
 const OptionRow* findOption(std::span<const OptionRow> rows, std::wstring_view name) {
@@ -218,6 +359,7 @@ ParsedCommandLine parseCommandLine(std::span<const std::wstring> arguments) {
     }
     options.command = command->command;
     command->apply(options, positional);
+    if (command->check) parsed.error = command->check(options);
     return parsed;
 }
 

@@ -68,6 +68,66 @@ TEST(CommandLine, ReadsCommandsArgumentsAndOptionsInAnyOrder) {
     }
 }
 
+TEST(CommandLine, ReadsTheWritingCommands) {
+    {
+        const auto parsed = parse({L"encode", L"in.wav", L"out.wma"});
+        ASSERT_EQ(parsed.error, L"");
+        EXPECT_EQ(parsed.options.command, Command::encode);
+        EXPECT_EQ(parsed.options.encode.input, L"in.wav");
+        EXPECT_EQ(parsed.options.encode.output, L"out.wma");
+        EXPECT_EQ(parsed.options.encode.bitrate, 160000);
+        EXPECT_EQ(parsed.options.encode.quality, 0.0);
+    }
+    EXPECT_EQ(parse({L"encode", L"a.wav", L"b.wma", L"--bitrate", L"64000"}).options.encode.bitrate, 64000);
+    EXPECT_EQ(parse({L"encode", L"a.wav", L"b.wma", L"--quality=0.9"}).options.encode.quality, 0.9);
+    {
+        const auto parsed = parse({L"video", L"in.raw", L"out.wmv", L"--size", L"640x480"});
+        ASSERT_EQ(parsed.error, L"");
+        const VideoRequest& v = parsed.options.video;
+        EXPECT_EQ(parsed.options.command, Command::video);
+        EXPECT_EQ(v.input, L"in.raw");
+        EXPECT_EQ(v.output, L"out.wmv");
+        EXPECT_EQ(v.width, 640);
+        EXPECT_EQ(v.height, 480);
+        // The defaults of the synopsis: 25 frames a second, 2 Mbit/s, one pass, top row first.
+        EXPECT_EQ(v.frameNumerator, 1);
+        EXPECT_EQ(v.frameDenominator, 25);
+        EXPECT_EQ(v.bitrate, 2000000);
+        EXPECT_FALSE(v.twoPasses);
+        EXPECT_FALSE(v.bottomUp);
+    }
+    {
+        const auto parsed = parse({L"video", L"--two-pass", L"in.raw", L"--bottom-up", L"out.wmv",
+                                   L"--size=2X3", L"--bitrate", L"300000"});
+        ASSERT_EQ(parsed.error, L"");
+        const VideoRequest& v = parsed.options.video;
+        EXPECT_EQ(v.width, 2);
+        EXPECT_EQ(v.height, 3);
+        EXPECT_EQ(v.bitrate, 300000);
+        EXPECT_TRUE(v.twoPasses);
+        EXPECT_TRUE(v.bottomUp);
+    }
+    // Frame rates become the exact seconds a frame lasts.
+    const struct {
+        const wchar_t* fps;
+        int numerator;
+        int denominator;
+    } rates[] = {{L"25", 1, 25},  {L"29.97", 100, 2997}, {L"30000/1001", 1001, 30000},
+                 {L"0.5", 10, 5}, {L"1000", 1, 1000},    {L"12.", 1, 12}};
+    for (const auto& [fps, numerator, denominator] : rates) {
+        const auto parsed = parse({L"video", L"a", L"b", L"--size", L"8x8", L"--fps", fps});
+        ASSERT_EQ(parsed.error, L"") << fps;
+        EXPECT_EQ(parsed.options.video.frameNumerator, numerator) << fps;
+        EXPECT_EQ(parsed.options.video.frameDenominator, denominator) << fps;
+    }
+    {
+        const auto parsed = parse({L"demo", L"D:\\"});
+        ASSERT_EQ(parsed.error, L"");
+        EXPECT_EQ(parsed.options.command, Command::demo);
+        EXPECT_EQ(parsed.options.demoFolder, L"D:\\");
+    }
+}
+
 TEST(CommandLine, AsksForHelpWhereverHelpIsAsked) {
     for (const auto& arguments : std::vector<std::vector<std::wstring>>{
              {L"--help"}, {L"decode", L"--help"}, {L"--bits", L"7", L"-h"}, {L"nonsense", L"--help"}}) {
@@ -76,6 +136,9 @@ TEST(CommandLine, AsksForHelpWhereverHelpIsAsked) {
         EXPECT_EQ(parsed.options.command, Command::help) << arguments[0];
     }
     EXPECT_THAT(helpText(), HasSubstr(L"decode IN OUT.wav"));
+    EXPECT_THAT(helpText(), HasSubstr(L"encode IN.wav OUT.wma"));
+    EXPECT_THAT(helpText(), HasSubstr(L"video IN.raw OUT.wmv"));
+    EXPECT_THAT(helpText(), HasSubstr(L"--size WxH"));
 }
 
 TEST(CommandLine, SaysWhatIsWrong) {
@@ -103,6 +166,32 @@ TEST(CommandLine, SaysWhatIsWrong) {
         {{L"decode", L"a", L"b", L"--start", L"2.5s"}, L"--start takes a number of seconds"},
         {{L"info", L"--disable", L"ogg"}, L"--disable takes wma, mp3 or wmv, not 'ogg'"},
         {{L"info", L"--verbose=yes"}, L"--verbose takes no value"},
+        {{L"encode", L"in.wav"}, L"encode takes IN.wav OUT.wma"},
+        {{L"encode", L"a", L"b", L"--bitrate", L"1", L"--quality", L"0.5"},
+         L"encode takes --bitrate or --quality, not both"},
+        {{L"encode", L"a", L"b", L"--bitrate", L"0"},
+         L"--bitrate takes a whole number of bits per second above 0"},
+        {{L"encode", L"a", L"b", L"--quality", L"0"}, L"--quality takes a number above 0 and at most 1"},
+        {{L"encode", L"a", L"b", L"--quality", L"1.5"}, L"--quality takes a number above 0 and at most 1"},
+        {{L"encode", L"a", L"b", L"--quality", L"90%"}, L"--quality takes a number above 0 and at most 1"},
+        {{L"encode", L"a", L"b", L"--size", L"8x8"}, L"unknown option --size for encode"},
+        {{L"video", L"in.raw", L"out.wmv"}, L"video needs --size WIDTHxHEIGHT"},
+        {{L"video", L"a", L"b", L"--size", L"0x0"},
+         L"--size takes WIDTHxHEIGHT, each at least 1, such as 640x480, not '0x0'"},
+        {{L"video", L"a", L"b", L"--size", L"640x0"}, L"--size takes WIDTHxHEIGHT"},
+        {{L"video", L"a", L"b", L"--size", L"640"}, L"--size takes WIDTHxHEIGHT"},
+        {{L"video", L"a", L"b", L"--size", L"640x"}, L"--size takes WIDTHxHEIGHT"},
+        {{L"video", L"a", L"b", L"--size", L"-640x480"}, L"--size takes WIDTHxHEIGHT"},
+        {{L"video", L"a", L"b", L"--size", L"8x8", L"--fps", L"0"}, L"--fps takes frames a second above 0"},
+        {{L"video", L"a", L"b", L"--size", L"8x8", L"--fps", L"1001"},
+         L"--fps takes frames a second above 0"},
+        {{L"video", L"a", L"b", L"--size", L"8x8", L"--fps", L"25/0"},
+         L"--fps takes frames a second above 0"},
+        {{L"video", L"a", L"b", L"--size", L"8x8", L"--fps", L"29.9701"}, L"--fps takes frames a second"},
+        {{L"video", L"a", L"b", L"--size", L"8x8", L"--fps", L"."}, L"--fps takes frames a second"},
+        {{L"video", L"a", L"b", L"--size", L"8x8", L"--quality", L"0.5"},
+         L"unknown option --quality for video"},
+        {{L"demo"}, L"demo takes FOLDER"},
     };
     for (const auto& c : cases) {
         const auto parsed = parse(c.arguments);

@@ -15,6 +15,8 @@ TEST(Zel2Host, ExplainsItselfAndRefusesWrongCommandLines) {
     EXPECT_EQ(help.status, 0u);
     EXPECT_THAT(help.out, HasSubstr(L"decode IN OUT.wav"));
     EXPECT_THAT(help.out, HasSubstr(L"--start SECONDS"));
+    EXPECT_THAT(help.out, HasSubstr(L"encode IN.wav OUT.wma"));
+    EXPECT_THAT(help.out, HasSubstr(L"video IN.raw OUT.wmv"));
     EXPECT_THAT(help.error, IsEmpty());
 
     const struct {
@@ -25,6 +27,9 @@ TEST(Zel2Host, ExplainsItselfAndRefusesWrongCommandLines) {
         {{L"convert"}, L"unknown command 'convert'"},
         {{L"decode", L"only-in.wma"}, L"decode takes IN OUT.wav"},
         {{L"decode", L"a.wma", L"b.wav", L"--bits", L"12"}, L"--bits takes a multiple of 8"},
+        {{L"video", L"a.raw", L"b.wmv", L"--size", L"0x0"}, L"--size takes WIDTHxHEIGHT, each at least 1"},
+        {{L"encode", L"a.wav", L"b.wma", L"--quality", L"2"},
+         L"--quality takes a number above 0 and at most 1"},
     };
     for (const auto& c : cases) {
         const HostRun run = runHost(c.arguments);

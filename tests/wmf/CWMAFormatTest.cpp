@@ -289,6 +289,15 @@ TEST_F(WMAFormat, AFailedStepOfOpeningIsLoggedWithItsLineAndClosesTheWriter) {
     }
 }
 
+TEST_F(WMAFormat, AnOutputPathTheSystemCannotTakeLeavesNothingOpen) {
+    const auto writer = vora::newObject<CWMAFormat>(
+        host.get(), "zel2_wmf", vora::newObject<vora::CURI>("file:///C:/tests/wmf/a%00b.wma").get(), 44100, 2,
+        2);
+    EXPECT_THROW(writer->open(), vora::CURIFormatError);
+    EXPECT_FALSE(writer->isOpen());
+    EXPECT_NO_THROW(writer->close());
+}
+
 TEST_F(WMAFormat, AFileThatMayNotBeWrittenIsAccessDenied) {
     CreateDirectoryW(L"C:\\tests\\wmf\\folder.wma", nullptr);
     const auto writer = vora::newObject<CWMAFormat>(

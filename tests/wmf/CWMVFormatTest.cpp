@@ -268,6 +268,29 @@ TEST_F(WMVFormat, RefusesWhatItCannotWrite) {
     }
     EXPECT_EQ(lastWriter()["input0.samples"], "0");  // nothing was written
     writer->close();
+
+    // A block that names no picture or no frame duration never reaches the codec.
+    const struct {
+        std::size_t offset;
+        std::int32_t value;
+    } empties[] = {{CWMVFormat::offsetWidth, 0},
+                   {CWMVFormat::offsetHeight, -2},
+                   {CWMVFormat::offsetFrameDenominator, 0},
+                   {CWMVFormat::offsetFrameNumerator, 0}};
+    for (const auto& [offset, value] : empties) {
+        Block empty = parameters(64, 48, 300000);
+        empty[offset / 4] = value;
+        const auto nothing = format("refused.wmv", empty.data());
+        try {
+            nothing->open();
+            ADD_FAILURE() << offset << ": no error";
+        } catch (const common::CZELError& error) {
+            EXPECT_EQ(errorText(error),
+                      "CWMVFormat::open the parameters give no picture size or frame duration")
+                << offset;
+        }
+        EXPECT_FALSE(nothing->isOpen());
+    }
 }
 
 TEST_F(WMVFormat, MeetsALateWriteWithFlushAndOneMoreTry) {

@@ -121,6 +121,15 @@ void CWMAFormat::checkResult(HRESULT result, const vora::String& text, int line)
 void CWMAFormat::open() {
     if (isOpen()) close();
     writeLog(message("CWMAFormat: trying to open %s"));
+    try {
+        openWriter();
+    } catch (...) {
+        releaseWriter();  // also after a failure that is not the runtime's, such as a path it cannot take
+        throw;
+    }
+}
+
+void CWMAFormat::openWriter() {
     buildProfile();  // a profile that failed shows up as a failure of SetProfile or of the input
     buildInputType();
 

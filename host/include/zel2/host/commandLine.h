@@ -4,12 +4,14 @@
 #include <string>
 
 #include "zel2/host/decodeToWav.h"
+#include "zel2/host/encodeToWma.h"
+#include "zel2/host/encodeToWmv.h"
 
 // zel2_host's command line: one command and its arguments, options before or after them. Each
 // command is a row of the table in commandLine.cpp, which also gives the help text.
 namespace zel2::host {
 
-enum class Command { help, info, decode };
+enum class Command { help, info, decode, encode, video, demo };
 
 struct HostOptions {
     Command command = Command::help;
@@ -23,6 +25,13 @@ struct HostOptions {
     int disabledFormats = 0;
     /// decode only.
     DecodeRequest decode;
+    /// encode only; bitrateGiven tells a --bitrate given from the default, which --quality excludes.
+    EncodeRequest encode;
+    bool bitrateGiven = false;
+    /// video only.
+    VideoRequest video;
+    /// demo only: where its files go.
+    std::wstring demoFolder;
 };
 
 struct ParsedCommandLine {
@@ -32,8 +41,10 @@ struct ParsedCommandLine {
 };
 
 /// Reads the arguments after the program's name. "--help" anywhere asks for the help text; no
-/// argument at all is an error. Numbers must be whole decimal numbers (the start a decimal one) and
-/// --bits a multiple of 8; whether the plug-in can deliver a format is the plug-in's to say.
+/// argument at all is an error. Numbers must be whole decimal numbers (the start, the quality and
+/// the frame rate decimal ones, the frame rate also a fraction such as 30000/1001), --bits a multiple
+/// of 8, --size at least 1x1, and video needs a size; whether the plug-in can deliver a format is
+/// the plug-in's to say.
 ParsedCommandLine parseCommandLine(std::span<const std::wstring> arguments);
 
 /// The help text: every command, its arguments and options, and the exit statuses.

@@ -12,29 +12,34 @@ namespace Concurrency::detail {
 
 namespace {
 
-/// One loop: the iterations are taken one at a time by whoever runs next, so a slow thread never
-/// holds up the rest.
+/// One loop: whoever runs next takes the next run of grain iterations, so a slow thread holds up
+/// little, and neighbouring iterations (which often touch neighbouring memory) stay on one thread.
 struct Loop {
-    Loop(const std::function<void(int)>& body, int first, int step, int count)
-        : body(body), first(first), step(step), count(count) {}
+    Loop(const std::function<void(int)>& body, int first, int step, long long count, long long grain)
+        : body(body), first(first), step(step), count(count), grain(grain) {}
 
     const std::function<void(int)>& body;
     const int first;
     const int step;
-    const int count;
-    std::atomic<int> next{0};
+    const long long count;
+    const long long grain;
+    std::atomic<long long> next{0};
     std::atomic<bool> failed{false};
     std::mutex errorLock;
     std::exception_ptr error;
 
     void run() noexcept {
-        for (int i = next++; i < count && !failed; i = next++) {
-            try {
-                body(first + i * step);
-            } catch (...) {
-                const std::lock_guard lock(errorLock);
-                if (!error) error = std::current_exception();
-                failed = true;
+        for (long long start = next.fetch_add(grain); start < count && !failed;
+             start = next.fetch_add(grain)) {
+            const long long end = std::min(count, start + grain);
+            for (long long i = start; i < end && !failed; ++i) {
+                try {
+                    body(static_cast<int>(first + i * step));
+                } catch (...) {
+                    const std::lock_guard lock(errorLock);
+                    if (!error) error = std::current_exception();
+                    failed = true;
+                }
             }
         }
     }
@@ -50,11 +55,13 @@ void runParallel(int first, int last, int step, const std::function<void(int)>& 
     if (step < 1) throw std::invalid_argument("parallel_for: the step must be at least 1");
     if (last <= first) return;
     const long long span = static_cast<long long>(last) - first;
-    Loop loop(body, first, step, static_cast<int>((span + step - 1) / step));
-
+    const long long count = (span + step - 1) / step;
     SYSTEM_INFO system;
     GetSystemInfo(&system);
-    const int helpers = std::min<int>(loop.count, static_cast<int>(system.dwNumberOfProcessors)) - 1;
+    const long long threads = std::max<long long>(1, system.dwNumberOfProcessors);
+    // A few runs a thread, and no more than 64 iterations in one.
+    Loop loop(body, first, step, count, std::clamp<long long>(count / (threads * 4), 1, 64));
+    const int helpers = static_cast<int>(std::min(count, threads)) - 1;
     PTP_WORK work = helpers > 0 ? CreateThreadpoolWork(runWork, &loop, nullptr) : nullptr;
     if (work)
         for (int i = 0; i < helpers; ++i) SubmitThreadpoolWork(work);

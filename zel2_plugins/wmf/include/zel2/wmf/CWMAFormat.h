@@ -60,6 +60,7 @@ private:
     };
     struct Candidate;
 
+    void openWriter();
     HRESULT buildProfile();
     HRESULT findCodec(IWMCodecInfo3& codecs, DWORD& index);
     HRESULT chooseFormat(IWMCodecInfo3& codecs, DWORD codec, MediaType& chosen);
