@@ -9,6 +9,7 @@
 
 #include "storeFixtures.h"
 #include "vora/core/errors.h"
+#include "vora/stores/CJsonValueStore.h"
 #include "vora/stores/CValueStoreManager.h"
 #include "vora/stores/CXmlValueStore.h"
 #include "vora/stores/CXmlValueStoreFactory.h"
@@ -98,7 +99,7 @@ TEST(ValueStoreManager, AFactorysErrorPassesAndReleasesTheManager) {
     EXPECT_TRUE(other.get());
 }
 
-TEST(ValueStoreManager, TheProcessManagerServesTheRegistryAndXmlFiles) {
+TEST(ValueStoreManager, TheProcessManagerServesTheRegistryXmlAndJsonFiles) {
     const test::ScratchStoreFile upper("routing", ".XML");
     const test::ScratchStoreFile json("routing", ".json");
     const test::ScratchStoreFile ini("routing", ".ini");
@@ -111,6 +112,7 @@ TEST(ValueStoreManager, TheProcessManagerServesTheRegistryAndXmlFiles) {
         if (!store) return "none";
         if (dynamic_cast<CXmlValueStore*>(store.get())) return "xml";
         if (dynamic_cast<win32::CRegistryValueStore*>(store.get())) return "registry";
+        if (dynamic_cast<CJsonValueStore*>(store.get())) return "json";
         return "other";
     };
     EXPECT_EQ(kindOf(upper.uri().get()), "xml");
@@ -119,8 +121,7 @@ TEST(ValueStoreManager, TheProcessManagerServesTheRegistryAndXmlFiles) {
     EXPECT_EQ(kindOf(ini.uri().get()), "none");
     EXPECT_EQ(kindOf(CURI("routing.xml").clone().get()), "none") << "no scheme";
     EXPECT_EQ(kindOf(CURI("http://host/routing.xml").clone().get()), "none");
-    // The JSON store joins the process manager once it is on main; until then nobody serves it.
-    EXPECT_EQ(kindOf(json.uri().get()), "none");
+    EXPECT_EQ(kindOf(json.uri().get()), "json");
     EXPECT_FALSE(upper.exists()) << "the factories only create";
     EXPECT_FALSE(key.exists());
 

@@ -81,6 +81,20 @@ const std::vector<Entry>& rootEntries() {
     return entries;
 }
 
+bool holdsBytes(const Entry& entry) {
+    return std::holds_alternative<Bytes>(entry.value);
+}
+
+/// The entries a kind of store can carry: JSON keeps no byte blocks, and its numbers have no
+/// negative zero (-0 and -0.0 are the whole number 0).
+std::vector<Entry> rootEntriesFor(const std::string& kind) {
+    std::vector<Entry> entries;
+    for (const Entry& entry : rootEntries())
+        if (kind != "json" || (!holdsBytes(entry) && std::string(entry.key) != "negative zero"))
+            entries.push_back(entry);
+    return entries;
+}
+
 const std::vector<Entry>& subEntries() {
     static const std::vector<Entry> entries = {
         {"x", std::int32_t{10}},
@@ -176,8 +190,7 @@ Location makeLocation(const std::string& kind) {
     return location;
 }
 
-// The JSON store joins this list once it is on main.
-const char* const storeKinds[] = {"xml", "registry"};
+const char* const storeKinds[] = {"xml", "json", "registry"};
 
 TEST(StoresRoundTrip, WhatWasSetComesBackAfterAFreshOpen) {
     const struct {
@@ -199,7 +212,7 @@ TEST(StoresRoundTrip, WhatWasSetComesBackAfterAFreshOpen) {
                 ASSERT_TRUE(locale.isActive());
                 const P<IValueStore> store = manager->createValueStore(location.uri.get(), readWrite);
                 ASSERT_TRUE(store);
-                for (const Entry& entry : rootEntries()) set(*store, entry);
+                for (const Entry& entry : rootEntriesFor(kind)) set(*store, entry);
                 const P<IValueStore> window = store->openSubStore("window", readWrite);
                 ASSERT_TRUE(window);
                 for (const Entry& entry : subEntries()) set(*window, entry);
@@ -211,11 +224,16 @@ TEST(StoresRoundTrip, WhatWasSetComesBackAfterAFreshOpen) {
             const P<IValueStore> store =
                 manager->createValueStore(location.uri.get(), IValueStore::accessRead);
             ASSERT_TRUE(store);
-            for (const Entry& entry : rootEntries()) {
+            for (const Entry& entry : rootEntriesFor(kind)) {
                 SCOPED_TRACE(entry.key);
                 expectBack(*store, entry);
             }
-            EXPECT_EQ(sorted(test::keysOf(store->enumValueKeys().get())), sortedKeys(rootEntries()));
+            std::vector<std::string> valueKeys = sortedKeys(rootEntriesFor(kind));
+            if (std::string(kind) == "json") {
+                valueKeys.emplace_back("window");  // a JSON object has one name space for both
+                valueKeys = sorted(valueKeys);
+            }
+            EXPECT_EQ(sorted(test::keysOf(store->enumValueKeys().get())), valueKeys);
             EXPECT_EQ(test::keysOf(store->enumSubStoreKeys().get()), std::vector<std::string>{"window"});
 
             const P<IValueStore> window = store->openSubStore("window", IValueStore::accessRead);
@@ -255,7 +273,9 @@ TEST(StoresRoundTrip, AnAbsentKeyGivesTheDefaultExactly) {
                   "d\xC3\xA9"
                   "faut");
         EXPECT_TRUE(store->getBool("absent", true, nullptr));
-        EXPECT_EQ(store->loadBinary("absent", nullptr, nullptr), nullptr);
+        if (std::string(kind) != "json") {  // JSON keeps no byte blocks
+            EXPECT_EQ(store->loadBinary("absent", nullptr, nullptr), nullptr);
+        }
         EXPECT_FALSE(store->hasValue("absent"));
         EXPECT_FALSE(store->openSubStore("absent", IValueStore::accessRead));
     }

@@ -9,7 +9,7 @@
 #include "vora/stores/CJsonParser.h"
 #include "vora/stores/CJsonPrinter.h"
 #include "vora/streams/IStreamManager.h"
-#include "vora/system/IPathes.h"
+#include "vora/system/ISystem.h"
 #include "vora/text/stringConv.h"
 #include "vora/values/CArray.h"
 #include "vora/values/CVariant.h"
@@ -199,7 +199,7 @@ void CJsonValueStore::flush() {
 void CJsonValueStore::reload() {
     if (!uri_ || !(accessFlags_ & accessRead)) return;
     // Parsed first, so that a file that fails leaves the store as it was.
-    P<CVariantMap> root = IPathes::get()->fileExists(uri_.get())
+    P<CVariantMap> root = ISystem::get()->fileExists(uri_.get())
                               ? rootOf(newObject<CJsonParser>()->parseFile(uri_.get()))
                               : newObject<CVariantMap>();
     root_ = std::move(root);

@@ -1,6 +1,7 @@
 #include "vora/system/creators.h"
 
 #include "vora/log/CLogManager.h"
+#include "vora/stores/CJsonValueStoreFactory.h"
 #include "vora/stores/CValueStoreManager.h"
 #include "vora/stores/CXmlValueStoreFactory.h"
 #include "vora/streams/CStreamManager.h"
@@ -35,7 +36,7 @@ P<IValueStoreManager>& createValueStoreManager(P<IValueStoreManager>& out) {
     const P<IValueStoreManager> manager = newObject<CValueStoreManager>();
     manager->registerFactory(newObject<CRegistryValueStoreFactory>().get());
     manager->registerFactory(newObject<CXmlValueStoreFactory>().get());
-    // TODO(json): register a new CJsonValueStoreFactory here, third, once it is on main.
+    manager->registerFactory(newObject<CJsonValueStoreFactory>().get());
     out = manager;
     return out;
 }
