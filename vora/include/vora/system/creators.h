@@ -7,6 +7,8 @@
 // its service; each makes a new object into out, returns out, and fails only when memory runs out.
 namespace vora {
 class CMersenneTwisterRandomNumberGenerator;
+class IFileTypesManager;
+class IIconFactory;
 class ILogManager;
 class IPathes;
 class IStreamManager;
@@ -24,6 +26,8 @@ P<IPathes>& createPathes(P<IPathes>& out);
 /// The system service, whose work loop belongs to the calling thread.
 P<ISystem>& createSystem(P<ISystem>& out);
 P<ITimeManager>& createTimeManager(P<ITimeManager>& out);
+P<IFileTypesManager>& createFileTypesManager(P<IFileTypesManager>& out);
+P<IIconFactory>& createIconFactory(P<IIconFactory>& out);
 /// The process-wide generator, seeded from the clock.
 P<CMersenneTwisterRandomNumberGenerator>& createRandomNumberGenerator(
     P<CMersenneTwisterRandomNumberGenerator>& out);

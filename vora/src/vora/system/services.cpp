@@ -2,6 +2,8 @@
 // layer defines, and the registry makes the service on its first request.
 
 #include "vora/core/CGlobalObjFactory.h"
+#include "vora/files/IFileTypesManager.h"
+#include "vora/files/IIconFactory.h"
 #include "vora/system/IPathes.h"
 #include "vora/system/ISignal.h"
 #include "vora/system/ISimpleThreadLocalStorage.h"
@@ -29,6 +31,14 @@ const P<ISystem>& ISystem::get() {
 
 const P<IPathes>& IPathes::get() {
     return globalObject<IPathes, win32::createPathes>();
+}
+
+const P<IFileTypesManager>& IFileTypesManager::get() {
+    return globalObject<IFileTypesManager, win32::createFileTypesManager>();
+}
+
+const P<IIconFactory>& IIconFactory::get() {
+    return globalObject<IIconFactory, win32::createIconFactory>();
 }
 
 }  // namespace vora

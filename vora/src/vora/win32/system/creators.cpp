@@ -5,6 +5,8 @@
 #include "vora/text/CStringLocalizer.h"
 #include "vora/values/CMersenneTwisterRandomNumberGenerator.h"
 #include "vora/win32/files/CDiskStreamFactory.h"
+#include "vora/win32/system/CFileTypesManager.h"
+#include "vora/win32/system/CIconFactory.h"
 #include "vora/win32/system/CPathes.h"
 #include "vora/win32/system/CSystem.h"
 #include "vora/win32/system/CTimeManager.h"
@@ -40,6 +42,16 @@ P<ISystem>& createSystem(P<ISystem>& out) {
 
 P<ITimeManager>& createTimeManager(P<ITimeManager>& out) {
     out = newObject<CTimeManager>();
+    return out;
+}
+
+P<IFileTypesManager>& createFileTypesManager(P<IFileTypesManager>& out) {
+    out = newObject<CFileTypesManager>();
+    return out;
+}
+
+P<IIconFactory>& createIconFactory(P<IIconFactory>& out) {
+    out = newObject<CIconFactory>();
     return out;
 }
 
