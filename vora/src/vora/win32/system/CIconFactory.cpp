@@ -173,6 +173,12 @@ CIconFactory::CIconFactory() : vistaOrLater_(isOSVersionAtLeast(6, 0, -1, -1)) {
     SHFILEINFOW info{};
     systemImageList_ = reinterpret_cast<HIMAGELIST>(
         SHGetFileInfoW(path.data(), 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+    // A program started by a path that the shell cannot open still gets the list, which is the same
+    // for every name: asked by name alone, the shell does not open the file.
+    if (!systemImageList_)
+        systemImageList_ = reinterpret_cast<HIMAGELIST>(
+            SHGetFileInfoW(path.data(), FILE_ATTRIBUTE_NORMAL, &info, sizeof(info),
+                           SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES));
 }
 
 P<IIcon> CIconFactory::loadIcon(IURI* uri, std::int32_t width, std::int32_t height) {
@@ -202,9 +208,12 @@ HICON CIconFactory::createIconHandle(IURI& uri, std::int32_t width, std::int32_t
             return static_cast<HICON>(LoadImageW(nullptr, wideData(path), IMAGE_ICON, smallWidth, smallHeight,
                                                  LR_LOADFROMFILE | ownedIconFlags));
         // The icon of that index in the file, which may be an icon file, a program or a library.
-        int consumed = 0;
-        const int index = parseIntPrefix(fragment, &consumed, 10);
-        if (consumed != fragment->getLength()) return nullptr;
+        int index = 0;
+        try {
+            index = parseInt(fragment, 10);
+        } catch (const CParseError&) {
+            return nullptr;  // a fragment that is no index names no icon
+        }
         HICON icon = nullptr;
         const UINT count = ExtractIconExW(wideData(path), index, nullptr, &icon, 1);
         return count != 0 ? icon : nullptr;
