@@ -7,6 +7,8 @@
 // its service; each makes a new object into out, returns out, and fails only when memory runs out.
 namespace vora {
 class CMersenneTwisterRandomNumberGenerator;
+class IFileTypesManager;
+class IIconFactory;
 class ILogManager;
 class IPathes;
 class IStreamManager;
@@ -27,6 +29,8 @@ P<ISystem>& createSystem(P<ISystem>& out);
 P<ITimeManager>& createTimeManager(P<ITimeManager>& out);
 /// The value-store manager with the registry, XML and JSON factories, asked in this order.
 P<IValueStoreManager>& createValueStoreManager(P<IValueStoreManager>& out);
+P<IFileTypesManager>& createFileTypesManager(P<IFileTypesManager>& out);
+P<IIconFactory>& createIconFactory(P<IIconFactory>& out);
 /// The process-wide generator, seeded from the clock.
 P<CMersenneTwisterRandomNumberGenerator>& createRandomNumberGenerator(
     P<CMersenneTwisterRandomNumberGenerator>& out);

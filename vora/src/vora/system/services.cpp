@@ -2,6 +2,8 @@
 // layer defines, and the registry makes the service on its first request.
 
 #include "vora/core/CGlobalObjFactory.h"
+#include "vora/files/IFileTypesManager.h"
+#include "vora/files/IIconFactory.h"
 #include "vora/stores/IValueStoreFactory.h"
 #include "vora/system/IPathes.h"
 #include "vora/system/ISignal.h"
@@ -34,6 +36,14 @@ const P<IValueStoreManager>& IValueStoreManager::get() {
 
 const P<IPathes>& IPathes::get() {
     return globalObject<IPathes, win32::createPathes>();
+}
+
+const P<IFileTypesManager>& IFileTypesManager::get() {
+    return globalObject<IFileTypesManager, win32::createFileTypesManager>();
+}
+
+const P<IIconFactory>& IIconFactory::get() {
+    return globalObject<IIconFactory, win32::createIconFactory>();
 }
 
 }  // namespace vora

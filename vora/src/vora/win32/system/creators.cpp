@@ -9,6 +9,8 @@
 #include "vora/values/CMersenneTwisterRandomNumberGenerator.h"
 #include "vora/win32/files/CDiskStreamFactory.h"
 #include "vora/win32/machine/CRegistryValueStoreFactory.h"
+#include "vora/win32/system/CFileTypesManager.h"
+#include "vora/win32/system/CIconFactory.h"
 #include "vora/win32/system/CPathes.h"
 #include "vora/win32/system/CSystem.h"
 #include "vora/win32/system/CTimeManager.h"
@@ -53,6 +55,16 @@ P<ISystem>& createSystem(P<ISystem>& out) {
 
 P<ITimeManager>& createTimeManager(P<ITimeManager>& out) {
     out = newObject<CTimeManager>();
+    return out;
+}
+
+P<IFileTypesManager>& createFileTypesManager(P<IFileTypesManager>& out) {
+    out = newObject<CFileTypesManager>();
+    return out;
+}
+
+P<IIconFactory>& createIconFactory(P<IIconFactory>& out) {
+    out = newObject<CIconFactory>();
     return out;
 }
 
