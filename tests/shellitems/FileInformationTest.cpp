@@ -198,10 +198,10 @@ void makeDllWithVersion(const std::wstring& path) {
     ASSERT_TRUE(added);
 }
 
-TEST(FileInformation, ReadsTheResourceOfAProgram) {
+TEST(FileInformation, ReadsTheResourceOfADll) {
     const test::ScratchFolder folder("information");
     const std::wstring copy = folder.pathOf(test::awkwardName + L".dll");
-    makeDllWithVersion(copy);
+    ASSERT_NO_FATAL_FAILURE(makeDllWithVersion(copy));
     WIN32_FILE_ATTRIBUTE_DATA attributes{};
     ASSERT_TRUE(GetFileAttributesExW(copy.c_str(), GetFileExInfoStandard, &attributes));
 

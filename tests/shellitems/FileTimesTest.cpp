@@ -24,9 +24,11 @@ FILETIME fileTimeOf(WORD year, WORD month, WORD day, WORD hour, WORD minute, WOR
     return FILETIME{steps.LowPart, steps.HighPart};
 }
 
-/// Milliseconds since 1900-01-01 00:00 UTC of the moments above.
-constexpr std::int64_t lastWriteMillis = 3823823167891;   // 2021-03-04 05:06:07.891
-constexpr std::int64_t lastAccessMillis = 3155673599999;  // 1999-12-31 23:59:59.999
+const FILETIME lastWriteMoment = fileTimeOf(2021, 3, 4, 5, 6, 7, 891);
+const FILETIME lastAccessMoment = fileTimeOf(1999, 12, 31, 23, 59, 59, 999);
+/// The same moments in milliseconds since 1900-01-01 00:00 UTC, worked out apart from the code.
+constexpr std::int64_t lastWriteMillis = 3823823167891;
+constexpr std::int64_t lastAccessMillis = 3155673599999;
 
 void setTimes(const std::wstring& path, const FILETIME& lastAccess, const FILETIME& lastWrite) {
     const UniqueHandle file(
@@ -38,7 +40,7 @@ void setTimes(const std::wstring& path, const FILETIME& lastAccess, const FILETI
 TEST(FileTimes, ReadsTheStampsOfAFileInMillisecondsSince1900) {
     const test::ScratchFolder folder("times");
     const std::wstring path = folder.write(test::awkwardName + L".txt", "stamped");
-    setTimes(path, fileTimeOf(1999, 12, 31, 23, 59, 59, 999), fileTimeOf(2021, 3, 4, 5, 6, 7, 891));
+    ASSERT_NO_FATAL_FAILURE(setTimes(path, lastAccessMoment, lastWriteMoment));
 
     const P<CFileTimes> times = newObject<CFileTimes>(test::fileURI(path).get());
     EXPECT_EQ(times->getLastWriteTimeValue(), lastWriteMillis);
@@ -53,7 +55,7 @@ TEST(FileTimes, ReadsTheStampsOfAFileInMillisecondsSince1900) {
 TEST(FileTimes, ReadsAFileThatAnotherHandleHolds) {
     const test::ScratchFolder folder("times");
     const std::wstring path = folder.write(L"held.txt", "held");
-    setTimes(path, fileTimeOf(1999, 12, 31, 23, 59, 59, 999), fileTimeOf(2021, 3, 4, 5, 6, 7, 891));
+    ASSERT_NO_FATAL_FAILURE(setTimes(path, lastAccessMoment, lastWriteMoment));
     const struct {
         const char* what;
         DWORD access, share;

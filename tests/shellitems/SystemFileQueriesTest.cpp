@@ -39,7 +39,7 @@ TEST(SystemFileQueries, GivesTheSizeOfAFile) {
     };
     for (const auto& [name, length] : cases) {
         const std::wstring path = folder.write(test::awkwardName + L" " + name, "");
-        extend(path, length);
+        ASSERT_NO_FATAL_FAILURE(extend(path, length));
         EXPECT_EQ(ISystem::get()->getFileSize(test::fileURI(path).get()), length) << length;
         DeleteFileW(path.c_str());
     }

@@ -11,9 +11,10 @@ namespace vora::win32 {
 /// The time stamps of a file as Windows keeps them, read once when the object is made; the
 /// calendar values are UTC.
 ///
-/// Reading never fails: a missing file, a folder, a URI of another scheme or a file the system will
-/// not open gives 0 for all three, which reads as 1900-01-01 00:00 UTC. A file that others hold open,
-/// even for writing, still gives its times.
+/// A file that cannot be read is no error: a missing file, a folder, a URI of another scheme or a
+/// file the system will not open gives 0 for all three, which reads as 1900-01-01 00:00 UTC. Only a
+/// URI that the paths service refuses throws, with its error. A file that others hold open, even for
+/// writing and without sharing, still gives its times.
 class CFileTimes final : public vora::CFileTimes {
 public:
     explicit CFileTimes(IURI* uri);
