@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "vora/core/IBase.h"
 #include "vora/core/P.h"
 #include "vora/system/CallbackList.h"
@@ -9,6 +11,7 @@
 namespace vora {
 
 class IEnum;
+class IFileTimes;
 class IURI;
 
 /// The library's process-level service: a registry of sub-systems, the work loop with its workers,
@@ -51,6 +54,11 @@ public:
     /// never an exception for a missing or locked file. Other schemes belong to the file-system
     /// manager, which comes later: until then they throw CMethodNotImplementedError.
     virtual bool fileExists(IURI* uri) = 0;
+    /// The size in bytes of the file of a "file" URI; CFileNotFoundError when there is none, also
+    /// for a folder and for a name with wildcards, which name no one file. Other
+    /// schemes belong to the file-system manager, which comes later: until then they throw
+    /// CMethodNotImplementedError.
+    virtual std::int64_t getFileSize(IURI* uri) = 0;
     /// Whether the file of a "file" URI could be opened for reading and writing with no sharing
     /// within the time, trying again after each poll interval, which is never shorter than 100 ms
     /// nor longer than the timeout; a negative timeout waits without limit and 0 makes one attempt.
@@ -86,6 +94,9 @@ public:
     virtual void addOwnedWorkLoopListener(IWorkLoopListener* listener) = 0;
     /// Removes one entry of the listener; false when it has none.
     virtual bool removeWorkLoopListener(IWorkLoopListener* listener) = 0;
+    /// A new object with the time stamps of the file, read now; for a URI of any scheme, and never
+    /// an error for a file it cannot read, whose times are all 0.
+    virtual P<IFileTimes> getFileTimes(IURI* uri) = 0;
     /// Asks the system to keep the display or the machine awake, by the flags above, for the
     /// calling thread; false when the system refused.
     virtual bool setThreadExecutionState(int flags) = 0;

@@ -61,6 +61,7 @@ public:
     P<IEnum> getSubSystems(const String& type) override;
     String getLineSeparator() override { return "\r\n"; }
     bool fileExists(IURI* uri) override;
+    std::int64_t getFileSize(IURI* uri) override;
     bool waitForExclusiveAccess(IURI* uri, int timeoutMilliseconds, int pollMilliseconds,
                                 bool mustExist) override;
     void runLoop() override;
@@ -79,6 +80,7 @@ public:
     void addWorkLoopListener(IWorkLoopListener* listener) override;
     void addOwnedWorkLoopListener(IWorkLoopListener* listener) override;
     bool removeWorkLoopListener(IWorkLoopListener* listener) override;
+    P<IFileTimes> getFileTimes(IURI* uri) override;
     bool setThreadExecutionState(int flags) override;
 
     bool isWindowsNT() override;

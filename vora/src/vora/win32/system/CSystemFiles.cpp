@@ -3,11 +3,13 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "vora/core/errors.h"
 #include "vora/text/stringConv.h"
 #include "vora/uri/IURI.h"
 #include "vora/win32/base/UniqueHandle.h"
+#include "vora/win32/files/CFileTimes.h"
 #include "vora/win32/system/CSystem.h"
 
 namespace vora::win32 {
@@ -23,6 +25,24 @@ bool CSystem::fileExists(IURI* uri) {
     if (!uri || uri->isScheme("file")) return pathes_->fileExists(uri);
     // Other schemes are the file-system manager's, which this library does not have yet.
     throw CMethodNotImplementedError("CSystem::fileExists", this, nullptr);
+}
+
+std::int64_t CSystem::getFileSize(IURI* uri) {
+    // Other schemes are the file-system manager's, which this library does not have yet.
+    if (uri && !uri->isScheme("file"))
+        throw CMethodNotImplementedError("CSystem::getFileSize", this, nullptr);
+    const String path = uriToPath(uri, IPathes::fileSchemeOnly);
+    // Asked of the name itself, not through a search, so that "*" and "?" match nothing; a folder
+    // is no file, as for fileExists.
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (path->isEmpty() ||
+        !GetFileAttributesExW(static_cast<const wchar_t*>(toWCharString(path)->getData()),
+                              GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        throw CFileNotFoundError(uri);
+    }
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(data.nFileSizeHigh) << 32 |
+                                     data.nFileSizeLow);
 }
 
 bool CSystem::waitForExclusiveAccess(IURI* uri, int timeoutMilliseconds, int pollMilliseconds,
@@ -55,6 +75,10 @@ bool CSystem::waitForExclusiveAccess(IURI* uri, int timeoutMilliseconds, int pol
         Sleep(static_cast<DWORD>(poll));
         if (limited) remaining -= std::max(poll, shortestPoll);
     }
+}
+
+P<IFileTimes> CSystem::getFileTimes(IURI* uri) {
+    return newObject<CFileTimes>(uri);
 }
 
 }  // namespace vora::win32
