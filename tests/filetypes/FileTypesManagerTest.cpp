@@ -107,10 +107,10 @@ protected:
     }
 
     void SetUp() override {
-        // Windows shows a user's own registrations in HKEY_CLASSES_ROOT; where that view lacks them,
-        // these tests have nothing to ask about.
+        // The registrations are made where HKEY_CLASSES_ROOT shows them; a registry that takes them
+        // nowhere leaves these tests nothing to ask about.
         if (!inClassesRoot(L".zelftdoc"))
-            GTEST_SKIP() << "HKEY_CLASSES_ROOT does not show HKEY_CURRENT_USER\\Software\\Classes here";
+            GTEST_SKIP() << "HKEY_CLASSES_ROOT takes no registration of the tests here";
     }
 
     /// The "file" URI text of the test program.

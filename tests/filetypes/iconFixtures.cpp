@@ -79,24 +79,48 @@ P<IURI> TestFile::uri() const {
                            String(nullStringTag));
 }
 
-ClassesKey::ClassesKey(const std::wstring& name) : path_(classesRoot + name) {
+namespace {
+
+bool createKey(HKEY root, const std::wstring& path) {
     HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                        nullptr) != ERROR_SUCCESS)
-        throw std::runtime_error("cannot make a test key");
+    if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
+        return false;
     RegCloseKey(key);
+    return true;
+}
+
+bool inClassesRoot(const std::wstring& name) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, name.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    RegCloseKey(key);
+    return true;
+}
+
+}  // namespace
+
+ClassesKey::ClassesKey(const std::wstring& name) : root_(HKEY_CURRENT_USER), path_(classesRoot + name) {
+    if (!createKey(root_, path_)) throw std::runtime_error("cannot make a test key");
+    if (inClassesRoot(name)) return;
+    // A registry whose classes view lacks the user's own registrations (as Wine's does) takes the
+    // key through the view itself, which keeps it with the machine's registrations of the prefix.
+    RegDeleteTreeW(root_, path_.c_str());
+    RegDeleteKeyW(root_, path_.c_str());
+    root_ = HKEY_CLASSES_ROOT;
+    path_ = name;
+    if (!createKey(root_, path_)) throw std::runtime_error("cannot make a test key");
 }
 
 ClassesKey::~ClassesKey() {
-    RegDeleteTreeW(HKEY_CURRENT_USER, path_.c_str());
-    RegDeleteKeyW(HKEY_CURRENT_USER, path_.c_str());
+    RegDeleteTreeW(root_, path_.c_str());
+    RegDeleteKeyW(root_, path_.c_str());
 }
 
 void ClassesKey::set(const std::wstring& subkey, const wchar_t* name, const std::wstring& value) const {
     const std::wstring path = subkey.empty() ? path_ : path_ + L"\\" + subkey;
     HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                        nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(root_, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
         throw std::runtime_error("cannot make a test key");
     const LSTATUS status = RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                                           static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));

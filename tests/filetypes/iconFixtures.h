@@ -34,7 +34,9 @@ private:
     std::wstring path_;
 };
 
-/// A key under HKEY_CURRENT_USER\Software\Classes with its tree, deleted by the destructor.
+/// A key of HKEY_CLASSES_ROOT with its tree, made as the user's own registration under
+/// HKEY_CURRENT_USER\Software\Classes where the classes view shows those, else through the view
+/// itself; deleted by the destructor.
 class ClassesKey {
 public:
     explicit ClassesKey(const std::wstring& name);
@@ -47,6 +49,7 @@ public:
     void set(const std::wstring& subkey, const wchar_t* name, const std::wstring& value) const;
 
 private:
+    HKEY root_;
     std::wstring path_;
 };
 
