@@ -13,6 +13,7 @@
 #include "vora/text/stringConv.h"
 #include "vora/uri/CURI.h"
 #include "zel2/common/CZELError.h"
+#include "zel2/wmf/wideText.h"
 
 namespace zel2::wmf {
 
@@ -35,13 +36,6 @@ constexpr int levelTrace = 2;
 constexpr std::int64_t headerBytes = 45000;
 constexpr HRESULT resultUnsupportedProperty = static_cast<HRESULT>(0xC00D0BCD);
 constexpr wchar_t profileName[] = L"Quorvant Custom Profile";
-
-std::wstring wideText(const vora::String& text) {
-    const vora::String wide = vora::toWCharString(text);
-    const auto* units = static_cast<const wchar_t*>(wide->getData());
-    if (!units) return {};
-    return {units, static_cast<std::size_t>(wide->getByteLength()) / sizeof(wchar_t)};
-}
 
 /// Whether a codec's name is the wanted one, or that name with a version: it begins with the
 /// wanted name, ignoring case, and goes on with nothing, or with a "." and then dots and digits.

@@ -15,6 +15,7 @@
 #include "vora/uri/CURI.h"
 #include "zel2/audio/CAudioChunk.h"
 #include "zel2/common/CZELError.h"
+#include "zel2/wmf/wideText.h"
 
 namespace zel2::wmf {
 
@@ -55,13 +56,6 @@ vora::String formatResult(const char* text, HRESULT result) {
     format.doInt(static_cast<std::uint32_t>(result), false);
     format.doInt(static_cast<std::int32_t>(result), true);
     return format.toString();
-}
-
-std::wstring wideText(const vora::String& text) {
-    const vora::String wide = vora::toWCharString(text);
-    const auto* units = static_cast<const wchar_t*>(wide->getData());
-    if (!units) return {};
-    return {units, static_cast<std::size_t>(wide->getByteLength()) / sizeof(wchar_t)};
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "vora/uri/CURI.h"
 #include "zel2/common/CZELError.h"
 #include "zel2/wmf/CZelInsBuffer.h"
+#include "zel2/wmf/wideText.h"
 
 namespace zel2::wmf {
 
@@ -60,13 +61,6 @@ constexpr wchar_t codecName[] = L"Windows Media Video 9";
 constexpr WORD streamNumber = 1;
 constexpr DWORD bufferWindowMs = 1000;
 constexpr WORD bitsPerPixel = 32;
-
-std::wstring wideText(const vora::String& text) {
-    const vora::String wide = vora::toWCharString(text);
-    const auto* units = static_cast<const wchar_t*>(wide->getData());
-    if (!units) return {};
-    return {units, static_cast<std::size_t>(wide->getByteLength()) / sizeof(wchar_t)};
-}
 
 [[noreturn]] void fail(const char* message) {
     throw common::CZELError(message);
