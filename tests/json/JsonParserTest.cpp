@@ -58,6 +58,27 @@ TEST(JsonParser, KeepsItsLeniencies) {
     for (const auto& [text, tree] : cases) EXPECT_EQ(shape(parseUtf8(text)), tree) << text;
 }
 
+TEST(JsonParser, ReadsTheDoublesOfOlderPrinters) {
+    // Older printers wrote doubles in the locale of the moment and spelt the values JSON has no
+    // numbers for as their C runtime did. In an object a comma before a digit can only be a decimal
+    // comma; in an array it stays a separator.
+    const struct {
+        const char* text;
+        const char* tree;
+    } cases[] = {
+        {R"({"a":0,5,"b":1})", "{a:0.5d,b:1}"},
+        {R"({"a":-12,25})", "{a:-12.25d}"},
+        {R"({"a":1,5e+006})", "{a:1500000d}"},
+        {"[0,5]", "[0,5]"},
+        {R"({"a":1.#INF,"b":-1.#INF,"c":inf,"d":-Infinity})", "{a:infd,b:-infd,c:infd,d:-infd}"},
+    };
+    for (const auto& [text, tree] : cases) EXPECT_EQ(shape(parseUtf8(text)), tree) << text;
+    for (const char* text : {R"({"n":-1.#IND})", R"({"n":1.#QNAN})", R"({"n":nan})", R"({"n":-nan})"})
+        EXPECT_TRUE(shape(parseUtf8(text)).find("nan") != std::string::npos)
+            << shape(parseUtf8(text)) << " " << text;
+    EXPECT_THROW(parseUtf8(R"({"a":1.#WHAT})"), CJsonParserError);
+}
+
 TEST(JsonParser, ReadsNumbersExactly) {
     const struct {
         const char* text;

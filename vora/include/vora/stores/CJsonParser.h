@@ -49,11 +49,16 @@ public:
     P<IVariant> parseStream(IInStream* in);
 
 private:
-    P<IVariant> parseValue();
+    /// inObject: the value stands in an object, where a comma followed by a digit can only be the
+    /// decimal comma of a number that an older printer wrote in its locale.
+    P<IVariant> parseValue(bool inObject = false);
     P<IVariant> parseObject();
     P<IVariant> parseArray();
     P<IVariant> parseString();
-    P<IVariant> parseNumber();
+    P<IVariant> parseNumber(bool inObject);
+    /// The rest of an infinity or a not-a-number as older printers wrote them ("inf", "nan",
+    /// "1.#INF", "-1.#IND"); the sign is read already.
+    P<IVariant> parseNonFinite(bool negative, bool afterHash);
     P<IVariant> parseBoolean();
     P<IVariant> parseNull();
     /// The text of a string whose opening quote comes next.

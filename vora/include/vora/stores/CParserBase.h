@@ -54,6 +54,8 @@ protected:
 
     // The characters that are buffered and not yet consumed, for loops that scan many at once:
     // the run is [buffered(), buffered() + bufferedCount()); consume some with skipBuffered.
+    /// The character after the current one, 0 when there is none; nothing is consumed.
+    wchar_t peekSecondChar();
     const wchar_t* buffered() const { return block_.data() + next_; }
     int bufferedCount() const { return end_ - next_; }
     void skipBuffered(int count) { next_ += count; }

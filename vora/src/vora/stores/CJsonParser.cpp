@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cwctype>
 #include <limits>
 #include <span>
 #include <string>
@@ -142,7 +143,7 @@ void CJsonParser::enter() {
     if (++depth_ > maxDepth) throw CJsonParserError("nesting deeper than 512 levels");
 }
 
-P<IVariant> CJsonParser::parseValue() {
+P<IVariant> CJsonParser::parseValue(bool inObject) {
     skipBlanks();
     switch (peekChar()) {
         case L'"':
@@ -158,15 +159,20 @@ P<IVariant> CJsonParser::parseValue() {
         case L'7':
         case L'8':
         case L'9':
-            return parseNumber();
+            return parseNumber(inObject);
+        case L'i':
+        case L'I':
+            return parseNonFinite(false, false);
         case L't':
         case L'T':
         case L'f':
         case L'F':
             return parseBoolean();
         case L'n':
-        case L'N':
-            return parseNull();
+        case L'N': {
+            const wchar_t second = peekSecondChar();
+            return second == L'a' || second == L'A' ? parseNonFinite(false, false) : parseNull();
+        }
         case L'[':
             return parseArray();
         case L'{':
@@ -191,7 +197,7 @@ P<IVariant> CJsonParser::parseObject() {
             skipBlanks();
             expectChar(L':');
             skipBlanks();
-            const P<IVariant> value = parseValue();
+            const P<IVariant> value = parseValue(true);
             map->set(key, value.get());
             skipBlanks();
             if (peekChar() != L',') break;
@@ -305,9 +311,12 @@ String CJsonParser::readString() {
     }
 }
 
-P<IVariant> CJsonParser::parseNumber() {
+P<IVariant> CJsonParser::parseNumber(bool inObject) {
     const bool negative = peekChar() == L'-';
     if (negative) advance(1);
+    if (hasMoreChars() &&
+        (buffered()[0] == L'i' || buffered()[0] == L'I' || buffered()[0] == L'n' || buffered()[0] == L'N'))
+        return parseNonFinite(negative, false);
     // The digits of the integer part and the fraction, in digits_; they say everything but the
     // exponent.
     digits_.clear();
@@ -327,9 +336,13 @@ P<IVariant> CJsonParser::parseNumber() {
     else if (isNonZeroDigit())
         takeDigits();
     const std::size_t integerLength = digits_.size();
-    if (peekChar() == L'.') {
+    const wchar_t mark = peekChar();
+    const bool decimalComma =
+        inObject && mark == L',' && peekSecondChar() >= L'0' && peekSecondChar() <= L'9';
+    if (mark == L'.' || decimalComma) {
         advance(1);
         takeDigits();
+        if (mark == L'.' && hasMoreChars() && buffered()[0] == L'#') return parseNonFinite(negative, true);
     }
     const bool fractionIsZero = std::all_of(digits_.begin() + static_cast<std::ptrdiff_t>(integerLength),
                                             digits_.end(), [](char c) { return c == '0'; });
@@ -378,6 +391,24 @@ P<IVariant> CJsonParser::parseNumber() {
         // Dropping the trailing zeros moves the decimal point by as many places.
         const auto scale = static_cast<std::int64_t>(integerLength) - static_cast<std::int64_t>(last + 1);
         value = nearestDouble(std::string_view(digits_).substr(first, last - first + 1), exponent + scale);
+    }
+    return newObject<CVariantDouble>(negative ? -value : value);
+}
+
+P<IVariant> CJsonParser::parseNonFinite(bool negative, bool afterHash) {
+    if (afterHash) advance(1);
+    std::wstring word;
+    while (hasMoreChars() && std::iswalpha(buffered()[0])) {
+        word += static_cast<wchar_t>(std::towlower(buffered()[0]));
+        advance(1);
+    }
+    double value;
+    if (word == L"inf" || word == L"infinity") {
+        value = std::numeric_limits<double>::infinity();
+    } else if (word == L"nan" || (afterHash && (word == L"ind" || word == L"qnan" || word == L"snan"))) {
+        value = std::numeric_limits<double>::quiet_NaN();
+    } else {
+        throw CJsonParserError("unknown object for parse value");
     }
     return newObject<CVariantDouble>(negative ? -value : value);
 }

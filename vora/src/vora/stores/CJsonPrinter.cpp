@@ -77,7 +77,9 @@ void CJsonPrinter::printValue(const IVariant* value) {
         case Kind::int64:
             return appendNumber(out_, as<CVariantInt64>(value).get());
         case Kind::uint64:
-            return appendNumber(out_, as<CVariantUInt64>(value).get());
+            // The same 64 bits read as signed: the parser keeps every 64-bit integer whole, while a
+            // number above that range would come back as a double.
+            return appendNumber(out_, static_cast<std::int64_t>(as<CVariantUInt64>(value).get()));
         case Kind::boolean:
             out_ += as<CVariantBoolean>(value).get() ? L"true" : L"false";
             return;

@@ -1,5 +1,7 @@
 #include "vora/stores/CParserBase.h"
 
+#include <algorithm>
+
 #include <cwctype>
 #include <utility>
 
@@ -38,6 +40,25 @@ bool CParserBase::fill() {
     if (got % 2 != 0) got += input_->readFully(bytes + got, 1);
     end_ = got / 2;
     return true;
+}
+
+wchar_t CParserBase::peekSecondChar() {
+    if (next_ >= end_ && !fill()) return 0;
+    if (next_ + 1 >= end_ && input_) {
+        // The current unit is the block's last: keep it in front and read on behind it.
+        const int kept = end_ - next_;
+        std::copy(block_.begin() + next_, block_.begin() + end_, block_.begin());
+        blockStart_ += next_;
+        next_ = 0;
+        end_ = kept;
+        auto* bytes = reinterpret_cast<unsigned char*>(block_.data() + kept);
+        int got = input_->read(bytes, (blockLength - kept) * 2);
+        if (got > 0) {
+            if (got % 2 != 0) got += input_->readFully(bytes + got, 1);
+            end_ += got / 2;
+        }
+    }
+    return next_ + 1 < end_ ? block_[next_ + 1] : 0;
 }
 
 void CParserBase::throwUnexpectedEnd() {

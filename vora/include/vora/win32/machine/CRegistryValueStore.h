@@ -43,6 +43,11 @@ public:
     /// "HKEY_CLASSES_ROOT" and "HKEY_USERS", spelt exactly so; CError for any other.
     static HKEY getRootKey(const String& name);
 
+    /// Sets one value; the access-denied error for a store without a key.
+    virtual void writeValue(const String& name, DWORD type, const void* data, DWORD byteCount);
+    /// Makes or opens the key, with every missing parent, outermost first; the caller closes it.
+    virtual HKEY createKey(HKEY root, const String& path, REGSAM access);
+
     /// CMethodNotImplementedError.
     void load(IInStream* in) override;
     /// CMethodNotImplementedError.
@@ -83,11 +88,6 @@ public:
     /// ones as their number) or 64-bit type into the target, then every sub-key, made with the write
     /// bit, recursively; values of other types are skipped.
     void assignTo(IValueStore* target) override;
-
-    /// Sets one value; the access-denied error for a store without a key.
-    virtual void writeValue(const String& name, DWORD type, const void* data, DWORD byteCount);
-    /// Makes or opens the key, with every missing parent, outermost first; the caller closes it.
-    virtual HKEY createKey(HKEY root, const String& path, REGSAM access);
 
 private:
     /// Whether a value of exactly that type and size was read into the buffer.
