@@ -61,10 +61,10 @@ void runParallel(int first, int last, int step, const std::function<void(int)>& 
     const long long threads = std::max<long long>(1, system.dwNumberOfProcessors);
     // A few runs a thread, and no more than 64 iterations in one.
     Loop loop(body, first, step, count, std::clamp<long long>(count / (threads * 4), 1, 64));
-    const int helpers = static_cast<int>(std::min(count, threads)) - 1;
-    PTP_WORK work = helpers > 0 ? CreateThreadpoolWork(runWork, &loop, nullptr) : nullptr;
+    const int extraThreads = static_cast<int>(std::min(count, threads)) - 1;
+    PTP_WORK work = extraThreads > 0 ? CreateThreadpoolWork(runWork, &loop, nullptr) : nullptr;
     if (work)
-        for (int i = 0; i < helpers; ++i) SubmitThreadpoolWork(work);
+        for (int i = 0; i < extraThreads; ++i) SubmitThreadpoolWork(work);
     loop.run();
     if (work) {
         // Waits for every submitted callback, also those that found nothing left to do.
