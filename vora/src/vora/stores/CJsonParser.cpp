@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "jsonEscapes.h"
 #include "vora/core/errors.h"
 #include "vora/streams/CMemoryIOStream.h"
 #include "vora/streams/CPeekableInStream.h"
@@ -277,27 +278,11 @@ String CJsonParser::readString() {
                     text_ += static_cast<wchar_t>(unit);
                     break;
                 }
-                case L'"':
-                case L'\\':
-                case L'/':
-                    text_ += c;
-                    break;
-                case L'b':
-                    text_ += L'\b';
-                    break;
-                case L'f':
-                    text_ += L'\f';
-                    break;
-                case L'n':
-                    text_ += L'\n';
-                    break;
-                case L'r':
-                    text_ += L'\r';
-                    break;
-                case L't':
-                    text_ += L'\t';
-                    break;
                 default: {
+                    if (const wchar_t unescaped = json::unescapedLetter(c)) {
+                        text_ += unescaped;
+                        break;
+                    }
                     CStringFormat message(L"unknown char in excaped string: %s");
                     message << stringFromWChar(&c, 1);
                     throw CJsonParserError(message.toString());

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <typeinfo>
 
+#include "jsonEscapes.h"
 #include "vora/core/queryInterface.h"
 #include "vora/text/stringConv.h"
 #include "vora/values/CVariant.h"
@@ -155,30 +156,12 @@ void CJsonPrinter::escape(const String& text) {
         out_.append(units + plain, k - plain);
         plain = k + 1;
         out_ += L'\\';
-        switch (c) {
-            case L'"':
-            case L'\\':
-                out_ += c;
-                break;
-            case L'\b':
-                out_ += L'b';
-                break;
-            case L'\f':
-                out_ += L'f';
-                break;
-            case L'\n':
-                out_ += L'n';
-                break;
-            case L'\r':
-                out_ += L'r';
-                break;
-            case L'\t':
-                out_ += L't';
-                break;
-            default:
-                out_ += L"u00";
-                out_ += L"0123456789abcdef"[c >> 4];
-                out_ += L"0123456789abcdef"[c & 0xF];
+        if (const wchar_t letter = json::escapeLetterOf(c)) {
+            out_ += letter;
+        } else {
+            out_ += L"u00";
+            out_ += L"0123456789abcdef"[c >> 4];
+            out_ += L"0123456789abcdef"[c & 0xF];
         }
     }
     out_.append(units + plain, count - plain);
