@@ -10,6 +10,7 @@
 #include "benchResults.h"
 #include "vora/stores/CJsonParser.h"
 #include "vora/stores/CJsonPrinter.h"
+#include "vora/text/stringConv.h"
 #include "vora/values/IVariant.h"
 
 namespace zel2::bench {
@@ -47,8 +48,13 @@ std::string numbers(int count) {
     return text + "]";
 }
 
+/// The text as the library holds JSON it reads: UTF-8, like the yardstick's input.
+vora::String utf8(const std::string& text) {
+    return vora::stringFromUTF8(text.data(), static_cast<int>(text.size()));
+}
+
 void parseOurs(benchmark::State& state) {
-    const vora::String text(document().c_str());
+    const vora::String text = utf8(document());
     for (auto _ : state) {
         vora::CJsonParser parser;
         benchmark::DoNotOptimize(parser.parse(text));
@@ -65,7 +71,7 @@ void parseAgainst(benchmark::State& state) {
 
 void printOurs(benchmark::State& state) {
     vora::CJsonParser parser;
-    const vora::P<vora::IVariant> value = parser.parse(vora::String(document().c_str()));
+    const vora::P<vora::IVariant> value = parser.parse(utf8(document()));
     for (auto _ : state) {
         vora::CJsonPrinter printer(false);
         benchmark::DoNotOptimize(printer.print(value.get()));
@@ -79,7 +85,7 @@ void printAgainst(benchmark::State& state) {
 
 void jsonGrowth(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    const vora::String text(numbers(count).c_str());
+    const vora::String text = utf8(numbers(count));
     for (auto _ : state) {
         vora::CJsonParser parser;
         benchmark::DoNotOptimize(parser.parse(text));
