@@ -214,7 +214,7 @@ TEST_F(SystemShell, CopiesAndSplitsRawListsIntoNewOnes) {
 }
 
 TEST_F(SystemShell, BindsListsToTheirFoldersAndTheEmptyListToTheDesktop) {
-    const ComPtr<IShellFolder> desktop = adopt<IShellFolder>(system->getDesktopFolder());
+    const ComPtr<IShellFolder> desktop = adopt<IShellFolder>(system->getDesktopShellFolder());
     ASSERT_TRUE(desktop);
     const Bytes empty = listBytes({});
     const ComPtr<IShellFolder> bound =

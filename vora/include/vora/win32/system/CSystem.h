@@ -88,7 +88,7 @@ public:
     void* bindToObject(const ITEMIDLIST* list, REFIID riid) override;
     void* getUIObjectOf(const ITEMIDLIST* list, REFIID riid, HWND owner) override;
     ITEMIDLIST* resolveShellLink(const ITEMIDLIST* list, bool copyWhenNotLink) override;
-    IShellFolder* getDesktopFolder() override;
+    IShellFolder* getDesktopShellFolder() override;
     String getPathFromItemIDList(const ITEMIDLIST* list, bool resolveLinks) override;
     P<IURI> getURIFromItemIDList(const ITEMIDLIST* list, bool resolveLinks) override;
     ITEMIDLIST* copyItemIDList(const ITEMIDLIST* list) override;

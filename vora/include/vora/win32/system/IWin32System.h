@@ -37,8 +37,9 @@ public:
     /// The target's list when the item is a shell link; otherwise a copy with copyWhenNotLink, else
     /// null.
     virtual ITEMIDLIST* resolveShellLink(const ITEMIDLIST* list, bool copyWhenNotLink) = 0;
-    /// The shell's desktop folder.
-    virtual IShellFolder* getDesktopFolder() = 0;
+    /// The shell's desktop folder. (Not getDesktopFolder: that is ISystem's, the desktop's folder URI,
+    /// with the same arguments and another result.)
+    virtual IShellFolder* getDesktopShellFolder() = 0;
     /// The item's Windows path, a folder's ending with a backslash; the null string for items
     /// outside the file system.
     virtual String getPathFromItemIDList(const ITEMIDLIST* list, bool resolveLinks) = 0;

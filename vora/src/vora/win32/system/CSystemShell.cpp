@@ -95,7 +95,7 @@ ITEMIDLIST* CSystem::splitItemIDList(const ITEMIDLIST* list, ITEMIDLIST** last) 
     return parent;
 }
 
-IShellFolder* CSystem::getDesktopFolder() {
+IShellFolder* CSystem::getDesktopShellFolder() {
     IShellFolder* desktop = nullptr;
     if (FAILED(SHGetDesktopFolder(&desktop))) return nullptr;
     return desktop;
@@ -103,7 +103,7 @@ IShellFolder* CSystem::getDesktopFolder() {
 
 void* CSystem::bindToObject(const ITEMIDLIST* list, REFIID riid) {
     if (!list) return nullptr;
-    const ComPtr<IShellFolder> desktop = adopt<IShellFolder>(getDesktopFolder());
+    const ComPtr<IShellFolder> desktop = adopt<IShellFolder>(getDesktopShellFolder());
     if (!desktop) return nullptr;
     void* object = nullptr;
     // The empty list is the desktop itself, which the desktop cannot bind to as its own child.
