@@ -54,6 +54,10 @@ public:
     /// never an exception for a missing or locked file. Other schemes belong to the file-system
     /// manager, which comes later: until then they throw CMethodNotImplementedError.
     virtual bool fileExists(IURI* uri) = 0;
+    /// Whether the folder exists, for a "file" URI with or without its final "/"; false for a file,
+    /// for the empty URI and for any failure. Other schemes belong to the file-system manager, which
+    /// comes later: until then they throw CMethodNotImplementedError.
+    virtual bool folderExists(IURI* uri) = 0;
     /// The size in bytes of the file of a "file" URI; CFileNotFoundError when there is none, also
     /// for a folder and for a name with wildcards, which name no one file. Other
     /// schemes belong to the file-system manager, which comes later: until then they throw

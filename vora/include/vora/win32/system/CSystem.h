@@ -61,6 +61,7 @@ public:
     P<IEnum> getSubSystems(const String& type) override;
     String getLineSeparator() override { return "\r\n"; }
     bool fileExists(IURI* uri) override;
+    bool folderExists(IURI* uri) override;
     std::int64_t getFileSize(IURI* uri) override;
     bool waitForExclusiveAccess(IURI* uri, int timeoutMilliseconds, int pollMilliseconds,
                                 bool mustExist) override;

@@ -19,12 +19,35 @@ namespace {
 constexpr DWORD noSharing = 0;
 constexpr int shortestPoll = 100;
 
+const wchar_t* wideData(const String& wide) {
+    return static_cast<const wchar_t*>(wide->getData());
+}
+
 }  // namespace
 
 bool CSystem::fileExists(IURI* uri) {
     if (!uri || uri->isScheme("file")) return pathes_->fileExists(uri);
     // Other schemes are the file-system manager's, which this library does not have yet.
     throw CMethodNotImplementedError("CSystem::fileExists", this, nullptr);
+}
+
+bool CSystem::folderExists(IURI* uri) {
+    if (!uri || uri->isEmpty()) return false;
+    // Other schemes are the file-system manager's, which this library does not have yet.
+    if (!uri->isScheme("file")) throw CMethodNotImplementedError("CSystem::folderExists", this, nullptr);
+    String path = uriToPath(uri, IPathes::fileSchemeOnly);
+    // The empty path would ask for the current drive's root.
+    if (path->isEmpty()) return false;
+    if (!path->startsWith("\\\\?\\", 0)) {
+        // Asked for as "<path>\.", so that the answer is the same with or without a final separator.
+        if (!path->endsWith("\\") && !path->endsWith("/")) path += "\\";
+        path += ".";
+    } else if (path->endsWith("\\") && !path->endsWith(":\\")) {
+        // The long-path form takes no dot segment; only a drive's root keeps its separator.
+        path = path.slice(0, path->getLength() - 1);
+    }
+    const DWORD attributes = GetFileAttributesW(wideData(toWCharString(path)));
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 std::int64_t CSystem::getFileSize(IURI* uri) {
