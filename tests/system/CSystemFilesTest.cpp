@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "shellitems/scratchFolder.h"
+#include "support/textSupport.h"
 #include "vora/core/errors.h"
 #include "vora/system/ISystem.h"
+#include "vora/text/IString.h"
 #include "vora/uri/CURI.h"
 
 namespace vora::win32 {
@@ -68,6 +70,47 @@ TEST(CSystemFiles, FindsAFolderBehindALongPath) {
 TEST(CSystemFiles, FindsTheRootOfADrive) {
     EXPECT_TRUE(ISystem::get()->folderExists(newObject<CURI>("file:///C:/").get()));
     EXPECT_TRUE(ISystem::get()->folderExists(newObject<CURI>("file:///C:").get()));
+}
+
+TEST(CSystemFiles, CleansFileNames) {
+    const String escape{nullStringTag};
+    const struct {
+        const wchar_t* text;
+        String replacement;
+        const wchar_t* cleaned;
+    } cases[] = {
+        {L"a<b>c:d", escape, L"a%3Cb%3Ec%3Ad"},
+        {L"\"\\|?*/", L"_", L"______"},
+        {L" word. .", L"_", L"word"},  // the system drops trailing dots and blanks
+        {L"tab\tdel\x7f", escape, L"tab%09del%7F"},
+        {L"caf\u00e9 \U0001F600", L"_", L"caf\u00e9 \U0001F600"},  // beyond ASCII stays
+        {L"C:/x", L"", L"Cx"},                                     // the empty replacement removes
+        {L"a?b", L"[?]", L"a[?]b"},                                // the replacement itself is not cleaned
+        {L"...", L"_", L""},
+    };
+    for (const auto& [text, replacement, cleaned] : cases) {
+        const String result = ISystem::get()->cleanFileName(text, replacement);
+        EXPECT_TRUE(result->equals(cleaned, 0, -1)) << vora::test::toUtf8(result);
+    }
+}
+
+TEST(CSystemFiles, CleansPathsKeepingTheirSlashesAndTheDriveColon) {
+    const struct {
+        const wchar_t* text;
+        bool allowDriveColon;
+        const wchar_t* cleaned;
+    } cases[] = {
+        {L"C:/a/b?c", true, L"C:/a/b_c"}, {L"C:/a/b?c", false, L"C_/a/b_c"},
+        {L"/C:/a:b", true, L"/C:/a_b"},  // a URI's path puts the drive after "/"
+        {L"ab:/c", true, L"ab_/c"},      // not at the drive's place
+        {L"a\\b/c. ", true, L"a_b/c"},
+    };
+    for (const auto& [text, allowDriveColon, cleaned] : cases) {
+        const String result = ISystem::get()->cleanPath(text, L"_", allowDriveColon);
+        EXPECT_TRUE(result->equals(cleaned, 0, -1)) << vora::test::toUtf8(result) << " " << allowDriveColon;
+    }
+    EXPECT_TRUE(
+        ISystem::get()->cleanPath(L"C:/a|b", String(nullStringTag), true)->equals(L"C:/a%7Cb", 0, -1));
 }
 
 }  // namespace
