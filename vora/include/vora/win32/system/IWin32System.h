@@ -14,6 +14,9 @@ public:
 
     /// Whether Windows is of the NT family.
     virtual bool isWindowsNT() = 0;
+    /// The folder of a CSIDL: its "file" URI where it has a path, else its "shellid" URI; both end
+    /// with "/". Null for a CSIDL the system does not know.
+    virtual P<IURI> getSpecialFolderURI(int csidl) = 0;
 };
 
 /// Offered every message that the system service's work loop takes from the thread's queue, before
