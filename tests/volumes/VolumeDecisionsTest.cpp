@@ -110,7 +110,7 @@ TEST(VolumeDecisions, TakesRemovableMediaOrABusOfComingAndGoingDisksAsRemovable)
     for (const auto& [removable, busType, expected] : cases) {
         const auto record = descriptor(64, removable, busType, 0, "");
         EXPECT_EQ(CVolumeManager::isRemovableStorage(record.data(), 64), expected)
-            << removable << " " << busType;
+            << int{removable} << " " << busType;
     }
     // Fields beyond the record count as 0.
     const auto shortRecord = descriptor(64, 0, BusTypeUsb, 0, "");

@@ -159,11 +159,20 @@ String CVolumeManager::getVolumePathName(const String& path) const {
 
 String CVolumeManager::getVolumeNameForMountPoint(const String& mountPoint) const {
     if (!getVolumeNameForVolumeMountPoint_) return nullString;
-    const String wide = toWCharString(appendBackslash(mountPoint));
-    const DWORD length = static_cast<DWORD>(wcslen(units(wide)));
-    std::vector<wchar_t> buffer(static_cast<std::size_t>(length) + 103);
-    if (!getVolumeNameForVolumeMountPoint_(units(wide), buffer.data(), length + 101)) return nullString;
-    return stringFromWChar(buffer.data(), -1);
+    String name = nullString;
+    DWORD error = ERROR_SUCCESS;
+    {
+        const String wide = toWCharString(appendBackslash(mountPoint));
+        const DWORD length = static_cast<DWORD>(wcslen(units(wide)));
+        std::vector<wchar_t> buffer(static_cast<std::size_t>(length) + 103);
+        if (getVolumeNameForVolumeMountPoint_(units(wide), buffer.data(), length + 101))
+            name = stringFromWChar(buffer.data(), -1);
+        else
+            error = GetLastError();
+    }
+    // The caller may ask why, after the buffers are gone.
+    if (name->isNull()) SetLastError(error);
+    return name;
 }
 
 String CVolumeManager::getVolumeLabel(const String& root) const {
