@@ -33,6 +33,23 @@ public:
     static constexpr int executionDisplayRequired = 4;
     static constexpr int executionSystemRequired = 8;
 
+    // The folder kinds of getStandardFolder and getFolder; any other kind stands for the documents.
+    static constexpr int folderDocuments = 0;
+    static constexpr int folderMusic = 1;
+    static constexpr int folderVideos = 2;
+    static constexpr int folderPictures = 3;
+    /// The documents folder again, under the name of old.
+    static constexpr int folderPersonal = 4;
+    static constexpr int folderStartup = 5;
+    static constexpr int folderCommonPictures = 6;
+    static constexpr int folderCommonVideos = 7;
+    static constexpr int folderCommonMusic = 8;
+    static constexpr int folderProfile = 9;
+    /// The network and the computer have no path: only getStandardFolder knows them.
+    static constexpr int folderNetwork = 10;
+    static constexpr int folderComputer = 11;
+    static constexpr int folderKindCount = 12;
+
     // The operations of the other topics join these in their places, in one fixed order.
 
     /// The calls made after each loop step that did work and whenever the loop is idle.
@@ -48,12 +65,32 @@ public:
     virtual P<IBase> findSubSystem(const String& type) = 0;
     /// Every object of the type in the order of registration; never null.
     virtual P<IEnum> getSubSystems(const String& type) = 0;
+    /// The "file" URI of the running program, read once when the service was made.
+    virtual P<IURI> getExecutableURI() = 0;
+    // Every folder below is a URI that ends with "/": a "file" URI where the folder has a path, a
+    // "shellid" URI for a folder that only the shell can name. Null where the system knows none.
+    virtual P<IURI> getLocalAppDataFolder() = 0;
+    virtual P<IURI> getDesktopFolder() = 0;
+    /// The process's current folder at the moment of the call, for every thread alike.
+    virtual P<IURI> getCurrentFolder() = 0;
+    /// The folder of a kind above where it has a path, else its "shellid" URI; a kind without a
+    /// folder of its own gives the documents folder.
+    virtual P<IURI> getStandardFolder(int kind) = 0;
+    /// The "shellid" URI of a folder of a kind up to folderProfile, but the common music folder's
+    /// "file" URI; any other kind, and a kind the system cannot find, give the documents folder's.
+    virtual P<IURI> getFolder(int kind) = 0;
+    virtual P<IURI> getWindowsFolder() = 0;
+    virtual P<IURI> getTempFolder() = 0;
     /// "\r\n".
     virtual String getLineSeparator() = 0;
     /// Whether the file exists and can be opened to tell; for a "file" URI false for any failure,
     /// never an exception for a missing or locked file. Other schemes belong to the file-system
     /// manager, which comes later: until then they throw CMethodNotImplementedError.
     virtual bool fileExists(IURI* uri) = 0;
+    /// Whether the folder exists, for a "file" URI with or without its final "/"; false for a file,
+    /// for the empty URI and for any failure. Other schemes belong to the file-system manager, which
+    /// comes later: until then they throw CMethodNotImplementedError.
+    virtual bool folderExists(IURI* uri) = 0;
     /// The size in bytes of the file of a "file" URI; CFileNotFoundError when there is none, also
     /// for a folder and for a name with wildcards, which name no one file. Other
     /// schemes belong to the file-system manager, which comes later: until then they throw
@@ -97,9 +134,24 @@ public:
     /// A new object with the time stamps of the file, read now; for a URI of any scheme, and never
     /// an error for a file it cannot read, whose times are all 0.
     virtual P<IFileTimes> getFileTimes(IURI* uri) = 0;
+    /// The text as a file name: every character that no name may hold, the controls, DEL and "/"
+    /// included, becomes replacement, or the escape of its UTF-8 bytes ("%3A") where replacement
+    /// is the null string; then the trailing blanks and dots and the leading blanks go.
+    virtual String cleanFileName(const String& text, const String& replacement) = 0;
+    /// The same for a path: "/" stays, and so does the colon of a drive ("C:" or "/C:") where
+    /// allowDriveColon says so.
+    virtual String cleanPath(const String& text, const String& replacement, bool allowDriveColon) = 0;
     /// Asks the system to keep the display or the machine awake, by the flags above, for the
     /// calling thread; false when the system refused.
     virtual bool setThreadExecutionState(int flags) = 0;
+    /// The place below targetBase that source has below sourceBase; a relative source is already
+    /// that place. Both bases are absolute directory URIs (sourceBase only for an absolute source).
+    /// The result always lies inside targetBase: null for a source outside sourceBase, for one
+    /// whose ".." climbs out, and for any base that is not as required. Into a "file" tree from a
+    /// tree of another scheme, the relative part is cleaned as a path, each escape then written as
+    /// "_" and its hex digits; into a "wpd" or "wmd" tree whose base has a fragment, the result
+    /// takes that fragment.
+    virtual P<IURI> rebaseURI(IURI* source, IURI* sourceBase, IURI* targetBase) = 0;
 
     /// The process-wide service, made on the first call, on the calling thread; never null.
     static const P<ISystem>& get();

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <shtypes.h>
+
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -59,8 +61,17 @@ public:
     P<IBase> findSubSystem(const String& type) override;
     /// A snapshot, which later registrations do not change.
     P<IEnum> getSubSystems(const String& type) override;
+    P<IURI> getExecutableURI() override;
+    P<IURI> getLocalAppDataFolder() override;
+    P<IURI> getDesktopFolder() override;
+    P<IURI> getCurrentFolder() override;
+    P<IURI> getStandardFolder(int kind) override;
+    P<IURI> getFolder(int kind) override;
+    P<IURI> getWindowsFolder() override;
+    P<IURI> getTempFolder() override;
     String getLineSeparator() override { return "\r\n"; }
     bool fileExists(IURI* uri) override;
+    bool folderExists(IURI* uri) override;
     std::int64_t getFileSize(IURI* uri) override;
     bool waitForExclusiveAccess(IURI* uri, int timeoutMilliseconds, int pollMilliseconds,
                                 bool mustExist) override;
@@ -81,7 +92,10 @@ public:
     void addOwnedWorkLoopListener(IWorkLoopListener* listener) override;
     bool removeWorkLoopListener(IWorkLoopListener* listener) override;
     P<IFileTimes> getFileTimes(IURI* uri) override;
+    String cleanFileName(const String& text, const String& replacement) override;
+    String cleanPath(const String& text, const String& replacement, bool allowDriveColon) override;
     bool setThreadExecutionState(int flags) override;
+    P<IURI> rebaseURI(IURI* source, IURI* sourceBase, IURI* targetBase) override;
 
     ITEMIDLIST* splitItemIDList(const ITEMIDLIST* list, ITEMIDLIST** last) override;
     void* bindToParent(const ITEMIDLIST* list, REFIID riid, ITEMIDLIST** last) override;
@@ -96,6 +110,7 @@ public:
     void* allocShellMemory(std::size_t bytes) override;
 
     bool isWindowsNT() override;
+    P<IURI> getSpecialFolderURI(int csidl) override;
 
     bool isRecycleBinItem(IURI* uri) override;
 
@@ -122,6 +137,18 @@ public:
     virtual bool dispatchToMessageHandlers(MSG* message);
 
 private:
+    /// The executable's URI, read once by the constructor.
+    void initExecutableURI();
+    /// The "file" URI of a known folder; null when the shell has no path for it.
+    P<IURI> getKnownFolderURI(const KNOWNFOLDERID& id);
+    /// The root of the first fixed drive from C: on; null when there is none.
+    P<IURI> getFirstFixedDriveURI();
+    /// The "shellid" URI of a CSIDL's folder, path or not; null for a CSIDL the system does not know.
+    P<IURI> getSpecialFolderShellURI(int csidl);
+    /// The text value of a registry key, or defaultValue when the key, the value or the read fails.
+    static String readRegistryString(HKEY root, const String& subKey, const String& valueName,
+                                     const String& defaultValue);
+
     void openMessageWindow();
     void closeMessageWindow();
     /// A message taken from the queue: a quit message requests quit, then the handlers are offered
@@ -145,6 +172,7 @@ private:
     std::atomic<std::int32_t> quitRequested_{0};
     int userValue_ = 0;
     std::deque<P<IAction>> actions_;
+    P<IURI> executableURI_;
     CallbackList loopCallbacks_;
 };
 

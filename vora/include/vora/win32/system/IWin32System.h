@@ -53,6 +53,10 @@ public:
     /// Whether Windows is of the NT family.
     virtual bool isWindowsNT() = 0;
 
+    /// The folder of a CSIDL: its "file" URI where it has a path, else its "shellid" URI; both end
+    /// with "/". Null for a CSIDL the system does not know.
+    virtual P<IURI> getSpecialFolderURI(int csidl) = 0;
+
     /// Whether the URI's path is the shell's recycle bin; false for anything the shell cannot parse.
     virtual bool isRecycleBinItem(IURI* uri) = 0;
 };

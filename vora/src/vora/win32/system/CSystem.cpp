@@ -27,6 +27,7 @@ CSystem::CSystem()
     lock_ = createMutex();
     openMessageWindow();
     std::srand(timeGetTime());
+    initExecutableURI();
 }
 
 CSystem::~CSystem() {

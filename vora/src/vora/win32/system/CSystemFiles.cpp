@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "vora/core/errors.h"
+#include "vora/text/StringArgs.h"
 #include "vora/text/stringConv.h"
+#include "vora/uri/CURI.h"
 #include "vora/uri/IURI.h"
 #include "vora/win32/base/UniqueHandle.h"
 #include "vora/win32/files/CFileTimes.h"
@@ -19,12 +23,68 @@ namespace {
 constexpr DWORD noSharing = 0;
 constexpr int shortestPoll = 100;
 
+const wchar_t* wideData(const String& wide) {
+    return static_cast<const wchar_t*>(wide->getData());
+}
+
+/// The characters that Windows takes in no file name, besides the controls and "/".
+constexpr std::u32string_view forbiddenInNames = U"<>:\"\\|?*";
+constexpr CodePoint slash = '/';
+constexpr CodePoint colon = ':';
+constexpr CodePoint delete_ = 0x7F;
+
+/// The text with every character that keep refuses written as replacement, or as the escapes of
+/// its UTF-8 bytes where replacement is the null string; then without trailing blanks and dots and
+/// without leading blanks, which Windows drops or refuses.
+template <class Keep>
+String cleanText(const String& text, const String& replacement, Keep keep) {
+    std::u32string cleaned;
+    const auto append = [&cleaned](const String& part) {
+        StringPosition at = startPosition;
+        for (int i = 0; i < part->getLength(); ++i) cleaned.push_back(part->nextChar(at));
+    };
+    StringPosition at = startPosition;
+    for (int index = 0; index < text->getLength(); ++index) {
+        const CodePoint c = text->nextChar(at);
+        const bool forbidden =
+            c < 32 || c == delete_ || forbiddenInNames.find(c) != std::u32string_view::npos;
+        if (keep(c, index, forbidden)) {
+            cleaned.push_back(c);
+        } else {
+            append(replacement->isNull() ? CURI::encodeCodePoint(c) : replacement);
+        }
+    }
+    static_assert(sizeof(char32_t) == sizeof(unsigned int));
+    const String result(reinterpret_cast<const unsigned int*>(cleaned.c_str()));
+    Latin1CharArrayArg trailing{" .", -1};
+    return String(result->trimEndAny(trailing))->trimStart(CodePoint(' '));
+}
+
 }  // namespace
 
 bool CSystem::fileExists(IURI* uri) {
     if (!uri || uri->isScheme("file")) return pathes_->fileExists(uri);
     // Other schemes are the file-system manager's, which this library does not have yet.
     throw CMethodNotImplementedError("CSystem::fileExists", this, nullptr);
+}
+
+bool CSystem::folderExists(IURI* uri) {
+    if (!uri || uri->isEmpty()) return false;
+    // Other schemes are the file-system manager's, which this library does not have yet.
+    if (!uri->isScheme("file")) throw CMethodNotImplementedError("CSystem::folderExists", this, nullptr);
+    String path = uriToPath(uri, IPathes::fileSchemeOnly);
+    // The empty path would ask for the current drive's root.
+    if (path->isEmpty()) return false;
+    if (!path->startsWith("\\\\?\\", 0)) {
+        // Asked for as "<path>\.", so that the answer is the same with or without a final separator.
+        if (!path->endsWith("\\") && !path->endsWith("/")) path += "\\";
+        path += ".";
+    } else if (path->endsWith("\\") && !path->endsWith(":\\")) {
+        // The long-path form takes no dot segment; only a drive's root keeps its separator.
+        path = path.slice(0, path->getLength() - 1);
+    }
+    const DWORD attributes = GetFileAttributesW(wideData(toWCharString(path)));
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 std::int64_t CSystem::getFileSize(IURI* uri) {
@@ -79,6 +139,19 @@ bool CSystem::waitForExclusiveAccess(IURI* uri, int timeoutMilliseconds, int pol
 
 P<IFileTimes> CSystem::getFileTimes(IURI* uri) {
     return newObject<CFileTimes>(uri);
+}
+
+String CSystem::cleanFileName(const String& text, const String& replacement) {
+    return cleanText(text, replacement,
+                     [](CodePoint c, int, bool forbidden) { return !forbidden && c != slash; });
+}
+
+String CSystem::cleanPath(const String& text, const String& replacement, bool allowDriveColon) {
+    // The drive's colon follows its letter, also after the "/" that a URI's path starts with.
+    const int driveColonIndex = text->startsWith("/", 0) ? 2 : 1;
+    return cleanText(text, replacement, [&](CodePoint c, int index, bool forbidden) {
+        return !forbidden || (c == colon && index == driveColonIndex && allowDriveColon);
+    });
 }
 
 }  // namespace vora::win32

@@ -10,6 +10,7 @@
 #include "vora/values/CMersenneTwisterRandomNumberGenerator.h"
 #include "vora/win32/files/CDiskStreamFactory.h"
 #include "vora/win32/machine/CRegistryValueStoreFactory.h"
+#include "vora/win32/system/CFileSystem.h"
 #include "vora/win32/system/CFileTypesManager.h"
 #include "vora/win32/system/CIconFactory.h"
 #include "vora/win32/system/CPathes.h"
@@ -61,6 +62,7 @@ P<ITimeManager>& createTimeManager(P<ITimeManager>& out) {
 
 P<IFileSystemManager>& createFileSystemManager(P<IFileSystemManager>& out) {
     const P<IFileSystemManager> manager = newObject<CFileSystemManager>();
+    manager->addFileSystem(newObject<CFileSystem>().get());
     out = manager;
     return out;
 }
