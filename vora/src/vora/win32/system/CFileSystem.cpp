@@ -12,6 +12,7 @@
 #include "vora/text/IString.h"
 #include "vora/uri/IURI.h"
 #include "vora/win32/files/CFileInformation.h"
+#include "vora/win32/files/CFileSystemFileObject.h"
 #include "vora/win32/system/CPathes.h"
 
 namespace vora::win32 {
@@ -145,7 +146,8 @@ bool CFileSystem::isShellURI(IURI* uri) {
     return !uri || !uri->isScheme("file");
 }
 
-P<IFileObject> CFileSystem::getFileObject(IURI*) {
+P<IFileObject> CFileSystem::getFileObject(IURI* uri) {
+    if (uri && uri->isScheme("file")) return newObject<CFileSystemFileObject>(uri);
     throw CMethodNotImplementedError("CFileSystem::getFileObject", this, nullptr);
 }
 
