@@ -11,7 +11,9 @@
 namespace vora {
 
 class IEnum;
+class IFileInformation;
 class IFileTimes;
+class IProgressListener;
 class IURI;
 
 /// The library's process-level service: a registry of sub-systems, the work loop with its workers,
@@ -54,6 +56,9 @@ public:
 
     /// The calls made after each loop step that did work and whenever the loop is idle.
     virtual CallbackList& getLoopCallbacks() = 0;
+    /// Opens the document as the shell does on a double click; a URI of another scheme goes to the
+    /// shell as its text. Whether a program started is not told.
+    virtual void shellOpen(IURI* uri) = 0;
     /// Registers an object under a type name; names that differ only in letter case are one type.
     virtual void addSubSystem(const String& type, IBase* object) = 0;
     /// Removes one registration; false when there was none. The null type means every type.
@@ -67,6 +72,8 @@ public:
     virtual P<IEnum> getSubSystems(const String& type) = 0;
     /// The "file" URI of the running program, read once when the service was made.
     virtual P<IURI> getExecutableURI() = 0;
+    /// The "file" URI of the program that opens files like this one; null when there is none.
+    virtual P<IURI> getAssociatedProgram(IURI* file) = 0;
     // Every folder below is a URI that ends with "/": a "file" URI where the folder has a path, a
     // "shellid" URI for a folder that only the shell can name. Null where the system knows none.
     virtual P<IURI> getLocalAppDataFolder() = 0;
@@ -81,21 +88,36 @@ public:
     virtual P<IURI> getFolder(int kind) = 0;
     virtual P<IURI> getWindowsFolder() = 0;
     virtual P<IURI> getTempFolder() = 0;
+    /// A new empty file in the temporary folder, named prefix, eight hex digits and suffix, and
+    /// remembered for deleteTempFiles.
+    virtual P<IURI> createTempFile(const String& prefix, const String& suffix) = 0;
+    /// Deletes the remembered temporary files that are still there, then forgets them all; a
+    /// deletion that throws leaves them remembered.
+    virtual void deleteTempFiles() = 0;
+    /// A new empty file in the folder, which is made first where it is missing, named prefix, eight
+    /// upper-case hex digits and suffix. The file is on disk when the call returns.
+    virtual P<IURI> createUniqueFile(IURI* folder, const String& prefix, const String& suffix) = 0;
+    /// A new folder in the temporary folder, not remembered.
+    virtual P<IURI> createTempFolder(const String& prefix, const String& suffix) = 0;
+    /// A new folder inside the folder, made with its missing parents; its URI ends with "/".
+    virtual P<IURI> createUniqueFolder(IURI* folder, const String& prefix, const String& suffix) = 0;
     /// "\r\n".
     virtual String getLineSeparator() = 0;
+    // The operations on one URI below serve a "file" URI themselves and hand every other scheme to
+    // the file-system manager (IFileSystemManager); those on two URIs stay local only when both
+    // are "file" URIs.
+
     /// Whether the file exists and can be opened to tell; for a "file" URI false for any failure,
-    /// never an exception for a missing or locked file. Other schemes belong to the file-system
-    /// manager, which comes later: until then they throw CMethodNotImplementedError.
+    /// never an exception for a missing or locked file.
     virtual bool fileExists(IURI* uri) = 0;
     /// Whether the folder exists, for a "file" URI with or without its final "/"; false for a file,
-    /// for the empty URI and for any failure. Other schemes belong to the file-system manager, which
-    /// comes later: until then they throw CMethodNotImplementedError.
+    /// for the empty URI and for any failure.
     virtual bool folderExists(IURI* uri) = 0;
-    /// The size in bytes of the file of a "file" URI; CFileNotFoundError when there is none, also
-    /// for a folder and for a name with wildcards, which name no one file. Other
-    /// schemes belong to the file-system manager, which comes later: until then they throw
-    /// CMethodNotImplementedError.
+    /// The size in bytes of the file; CFileNotFoundError when there is none, also for a folder and
+    /// for a name with wildcards, which name no one file.
     virtual std::int64_t getFileSize(IURI* uri) = 0;
+    /// The version record and size of the file.
+    virtual P<IFileInformation> getFileInformation(IURI* uri) = 0;
     /// Whether the file of a "file" URI could be opened for reading and writing with no sharing
     /// within the time, trying again after each poll interval, which is never shorter than 100 ms
     /// nor longer than the timeout; a negative timeout waits without limit and 0 makes one attempt.
@@ -104,6 +126,47 @@ public:
     /// CInvalidArgError for a URI without a path.
     virtual bool waitForExclusiveAccess(IURI* uri, int timeoutMilliseconds, int pollMilliseconds,
                                         bool mustExist) = 0;
+    /// Moves one file; the listener hears 0 of its size before and all of it after, and cannot
+    /// stop a local move. Without overwrite an existing destination is an error; with it, the
+    /// destination is replaced in one step, so that a move that fails leaves it as it was. A file
+    /// moved onto itself is an error; a new spelling of its name in other letter case renames it.
+    /// CFileNotFoundError for a missing source, CInvalidArgError for a URI without a path,
+    /// CFileError for any other failure, with the code and the system's text.
+    virtual void moveFile(IURI* source, IURI* destination, bool overwrite, IProgressListener* progress) = 0;
+    /// The same without a listener.
+    virtual void moveFile(IURI* source, IURI* destination, bool overwrite) = 0;
+    /// Moves a folder with all it holds. With overwrite an existing destination folder is set aside
+    /// first and deleted only once the move has succeeded; a move that fails puts it back. A source
+    /// that is no folder, and a destination that is the source, lies inside it or holds it, are
+    /// refused before anything changes; a new spelling of the name in other letter case renames
+    /// it. CFileError for every failure.
+    virtual void moveFolder(IURI* source, IURI* destination, bool overwrite) = 0;
+    /// Copies one file; true unless the listener stopped the copy, which is no error. A source and
+    /// destination that are one file are an error, and nothing is written.
+    virtual bool copyFile(IURI* source, IURI* destination, bool overwrite, IProgressListener* progress) = 0;
+    /// The same without a listener.
+    virtual bool copyFile(IURI* source, IURI* destination, bool overwrite) = 0;
+    /// A local copy of a file of any scheme, in the folder, under its cleaned name or, where that
+    /// is taken, the name with "-" and a number before its extension; a "file" URI is its own local
+    /// copy and gives an equal URI. Null when the file system has no such file or the listener
+    /// (onFileProgress) stopped the copy; a copy that stops or fails leaves no part behind.
+    virtual P<IURI> makeLocalCopy(IURI* folder, IURI* source, IProgressListener* progress) = 0;
+    /// True when the file was deleted; false when it was not there and for the empty URI.
+    virtual bool deleteFile(IURI* uri) = 0;
+    /// The same, to the recycle bin.
+    virtual bool recycleFile(IURI* uri) = 0;
+    /// The same for an empty folder.
+    virtual bool deleteFolder(IURI* uri) = 0;
+    /// The same for a folder with all it holds.
+    virtual bool deleteFolderTree(IURI* uri) = 0;
+    /// The same for a folder, to the recycle bin.
+    virtual bool recycleFolder(IURI* uri) = 0;
+    /// Creates the folder; true when it exists afterwards.
+    virtual bool createFolder(IURI* uri, bool failIfExists) = 0;
+    /// Creates the folder and every missing parent, the outermost first. The error of the file
+    /// system's folder creation ("vora.CFileSystem.CreateFolderFailed") when the folder is not there
+    /// at the end.
+    virtual void createFolderWithParents(IURI* uri, bool failIfExists) = 0;
     /// Handles the thread's messages until quit is requested; returns at once once it has been.
     virtual void runLoop() = 0;
     /// Waits for the thread's next message and handles it.

@@ -7,9 +7,11 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <vector>
 
 #include "vora/core/IMutex.h"
 #include "vora/core/P.h"
+#include "vora/files/IFileSystem.h"
 #include "vora/system/CWorkerManager.h"
 #include "vora/system/IPathes.h"
 #include "vora/values/IPartitionedBucket.h"
@@ -55,6 +57,7 @@ public:
     ~CSystem() override;
 
     CallbackList& getLoopCallbacks() override { return loopCallbacks_; }
+    void shellOpen(IURI* uri) override;
     void addSubSystem(const String& type, IBase* object) override;
     bool removeSubSystem(const String& type, IBase* object) override;
     P<IBase> getSubSystem(const String& type) override;
@@ -62,6 +65,7 @@ public:
     /// A snapshot, which later registrations do not change.
     P<IEnum> getSubSystems(const String& type) override;
     P<IURI> getExecutableURI() override;
+    P<IURI> getAssociatedProgram(IURI* file) override;
     P<IURI> getLocalAppDataFolder() override;
     P<IURI> getDesktopFolder() override;
     P<IURI> getCurrentFolder() override;
@@ -69,12 +73,32 @@ public:
     P<IURI> getFolder(int kind) override;
     P<IURI> getWindowsFolder() override;
     P<IURI> getTempFolder() override;
+    /// For one thread at a time, with deleteTempFiles: the list of temporary files has no lock.
+    P<IURI> createTempFile(const String& prefix, const String& suffix) override;
+    void deleteTempFiles() override;
+    P<IURI> createUniqueFile(IURI* folder, const String& prefix, const String& suffix) override;
+    P<IURI> createTempFolder(const String& prefix, const String& suffix) override;
+    P<IURI> createUniqueFolder(IURI* folder, const String& prefix, const String& suffix) override;
     String getLineSeparator() override { return "\r\n"; }
     bool fileExists(IURI* uri) override;
     bool folderExists(IURI* uri) override;
     std::int64_t getFileSize(IURI* uri) override;
+    P<IFileInformation> getFileInformation(IURI* uri) override;
     bool waitForExclusiveAccess(IURI* uri, int timeoutMilliseconds, int pollMilliseconds,
                                 bool mustExist) override;
+    void moveFile(IURI* source, IURI* destination, bool overwrite, IProgressListener* progress) override;
+    void moveFile(IURI* source, IURI* destination, bool overwrite) override;
+    void moveFolder(IURI* source, IURI* destination, bool overwrite) override;
+    bool copyFile(IURI* source, IURI* destination, bool overwrite, IProgressListener* progress) override;
+    bool copyFile(IURI* source, IURI* destination, bool overwrite) override;
+    P<IURI> makeLocalCopy(IURI* folder, IURI* source, IProgressListener* progress) override;
+    bool deleteFile(IURI* uri) override;
+    bool recycleFile(IURI* uri) override;
+    bool deleteFolder(IURI* uri) override;
+    bool deleteFolderTree(IURI* uri) override;
+    bool recycleFolder(IURI* uri) override;
+    bool createFolder(IURI* uri, bool failIfExists) override;
+    void createFolderWithParents(IURI* uri, bool failIfExists) override;
     void runLoop() override;
     void processMessage() override;
     bool processPendingMessages() override;
@@ -145,6 +169,13 @@ private:
     P<IURI> getFirstFixedDriveURI();
     /// The "shellid" URI of a CSIDL's folder, path or not; null for a CSIDL the system does not know.
     P<IURI> getSpecialFolderShellURI(int csidl);
+    /// The service's own file system for a "file" URI, the file-system manager for any other.
+    P<IFileSystem> fileSystemFor(IURI* uri);
+    /// The next value of the process-wide generator, drawn under a lock of its own.
+    std::uint32_t drawRandom();
+    /// The local moves of moveFile and moveFolder.
+    void moveLocalFile(IURI* source, IURI* destination, bool overwrite, IProgressListener* progress);
+    void moveLocalFolder(IURI* source, IURI* destination, bool overwrite);
     /// The text value of a registry key, or defaultValue when the key, the value or the read fails.
     static String readRegistryString(HKEY root, const String& subKey, const String& valueName,
                                      const String& defaultValue);
@@ -172,8 +203,13 @@ private:
     std::atomic<std::int32_t> quitRequested_{0};
     int userValue_ = 0;
     std::deque<P<IAction>> actions_;
+    /// What createTempFile made, for deleteTempFiles.
+    std::vector<P<IURI>> tempFiles_;
     P<IURI> executableURI_;
     CallbackList loopCallbacks_;
+    /// The file system for "file" URIs, the service's own.
+    P<IFileSystem> fileSystem_;
+    P<IMutex> randomLock_;
 };
 
 }  // namespace vora::win32

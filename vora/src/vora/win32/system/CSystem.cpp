@@ -13,6 +13,7 @@
 #include "vora/values/CArray.h"
 #include "vora/values/CPartitionedBucket.h"
 #include "vora/values/IEnum.h"
+#include "vora/win32/system/CFileSystem.h"
 
 namespace vora::win32 {
 
@@ -24,7 +25,9 @@ CSystem::CSystem()
     pathes_ = IPathes::get();
     // A missing disk or a damaged file becomes an error code for the caller, not a system dialog.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    fileSystem_ = newObject<CFileSystem>();
     lock_ = createMutex();
+    randomLock_ = createMutex();
     openMessageWindow();
     std::srand(timeGetTime());
     initExecutableURI();
