@@ -70,19 +70,18 @@ private:
     P<vora::test::LifeProbe> probe_;
 };
 
+BOOL CALLBACK collectMessageWindow(HWND window, LPARAM found) {
+    wchar_t name[128] = {};
+    GetClassNameW(window, name, 128);
+    const String className = toWCharString(messageWindowClassName);
+    if (className->equals(name, 0, -1)) reinterpret_cast<std::set<HWND>*>(found)->insert(window);
+    return TRUE;
+}
+
 /// The message windows of the library that belong to the calling thread.
 std::set<HWND> messageWindowsOfThisThread() {
     std::set<HWND> windows;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM found) -> BOOL {
-            wchar_t name[128] = {};
-            GetClassNameW(window, name, 128);
-            const String className = toWCharString(messageWindowClassName);
-            if (className->equals(name, 0, -1)) reinterpret_cast<std::set<HWND>*>(found)->insert(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&windows));
+    EnumThreadWindows(GetCurrentThreadId(), &collectMessageWindow, reinterpret_cast<LPARAM>(&windows));
     return windows;
 }
 

@@ -12,6 +12,7 @@
 #include "vora/system/IPathes.h"
 #include "vora/values/TFrailArray.h"
 #include "vora/win32/base/CMessageWindow.h"
+#include "vora/win32/files/CVolumeManager.h"
 
 namespace vora::win32 {
 
@@ -91,6 +92,11 @@ public:
     /// Turns a volume's WM_DEVICECHANGE into volume events, one for each drive letter.
     void onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+    /// The root of the volume that holds a Windows path, told from the path alone, for when
+    /// Windows tells none: \\server\share\ of a server path, D:\ of a drive path.
+    /// CURITypeNotSupportedError for any other path.
+    static String mountPointOfPath(const String& path);
+
 private:
     void addListener(IFileSystemVolumeListener* listener, bool owned);
     /// Tells every listener of the root's arrival or removal; false for an empty root or one that
@@ -111,6 +117,7 @@ private:
     bool removeFolderTree(const String& folderPath);
     bool shellDeleteUndoable(IURI* uri);
 
+    CVolumeManager volumeManager_;
     P<IMutex> lock_;
     P<TFrailArray<IFileSystemVolumeListener>> volumeListeners_;
     P<CMessageWindow> messageWindow_;

@@ -2,16 +2,27 @@
 
 #include <dbt.h>
 
+#include <shlobj.h>
+
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 
 #include "vora/core/errors.h"
 #include "vora/files/IIconFactory.h"
+#include "vora/system/ISystem.h"
 #include "vora/text/IString.h"
 #include "vora/uri/IURI.h"
+#include "vora/values/CConstArray.h"
 #include "vora/win32/files/CFileInformation.h"
+#include "vora/win32/files/CFileSystemFileObject.h"
+#include "vora/win32/files/CFileSystemFolderCursor.h"
+#include "vora/win32/shell/CDesktopFileObject.h"
+#include "vora/win32/shell/CItemIDList.h"
+#include "vora/win32/shell/shellIdURI.h"
+#include "vora/win32/shell/shellItems.h"
 #include "vora/win32/system/CPathes.h"
 
 namespace vora::win32 {
@@ -66,6 +77,11 @@ constexpr Picture makeDrivePicture() {
 
 constexpr Picture drivePicture = makeDrivePicture();
 
+/// The desktop's "shellid" URI, shellid:/.
+P<IURI> desktopURI() {
+    return itemIDListToURI(getSpecialFolderItemIDList(CSIDL_DESKTOP).get(), true);
+}
+
 }  // namespace
 
 CFileSystem::CFileSystem()
@@ -90,12 +106,47 @@ P<IFileSystemVolume> CFileSystem::getVolume(IURI*) {
     throw CMethodNotImplementedError("CFileSystem::getVolume", this, nullptr);
 }
 
-P<IFileSystemVolume> CFileSystem::getVolumeByID(const String&) {
+String CFileSystem::mountPointOfPath(const String& path) {
+    const auto backslashFrom = [&](int from) {
+        for (int k = from; k < path->getLength(); ++k)
+            if (path->charAt(k) == '\\') return k;
+        return -1;
+    };
+    String mountPoint;
+    if (path->startsWith("\\\\", 0)) {
+        // \\server\share: the server's name, then the share's.
+        mountPoint = path;
+        const int afterServer = backslashFrom(2);
+        const int afterShare = afterServer < 0 ? -1 : backslashFrom(afterServer + 1);
+        if (afterShare >= 0) mountPoint = path.slice(0, afterShare);
+    } else if (path->getLength() >= 2 && path->charAt(1) == ':') {
+        mountPoint = path.slice(0, 2);
+    } else {
+        throw CURITypeNotSupportedError();
+    }
+    const int length = mountPoint->getLength();
+    if (length == 0 || (mountPoint->charAt(length - 1) != '\\' && mountPoint->charAt(length - 1) != '/'))
+        mountPoint += "\\";
+    return mountPoint;
+}
+
+P<IFileSystemVolume> CFileSystem::getVolumeByID(const String& id) {
+    if (!handlesVolumeID(id)) throw CInvalidVolumeIDError(id);
     throw CMethodNotImplementedError("CFileSystem::getVolumeByID", this, nullptr);
 }
 
-P<IConstEnum> CFileSystem::getVolumes(const String&) {
-    throw CMethodNotImplementedError("CFileSystem::getVolumes", this, nullptr);
+P<IConstEnum> CFileSystem::getVolumes(const String& kind) {
+    const P<CConstArray> identifiers = newObject<CConstArray>();
+    if (kind->isNull() || kind->equals("file", 0, -1)) {
+        const P<IConstEnum> names = volumeManager_.hasVolumeNameSupport() ? volumeManager_.getVolumeNames()
+                                                                          : volumeManager_.getLogicalDrives();
+        while (names && names->hasMoreElements()) {
+            const PC<IBase> name = names->nextElement();
+            const String text = String("osfs:") + String(dynamic_cast<const IString*>(name.get()));
+            identifiers->add(text.get());
+        }
+    }
+    return identifiers->enumerateConst();
 }
 
 void CFileSystem::addVolumeListener(IFileSystemVolumeListener* listener) {
@@ -126,15 +177,38 @@ std::int64_t CFileSystem::getAvailableSpace(IURI*) {
 }
 
 P<IConstEnum> CFileSystem::getSpecialFolders() {
-    throw CMethodNotImplementedError("CFileSystem::getSpecialFolders", this, nullptr);
+    const P<CConstArray> folders = newObject<CConstArray>();
+    folders->add(desktopURI().get());
+    return folders->enumerateConst();
 }
 
-P<IConstEnum> CFileSystem::getFolderChain(IURI*) {
-    throw CMethodNotImplementedError("CFileSystem::getFolderChain", this, nullptr);
+P<IConstEnum> CFileSystem::getFolderChain(IURI* uri) {
+    P<CItemIDList> list;
+    if (uri && uri->isScheme("file")) {
+        list = itemIDListFromPath(ISystem::get()->uriToPath(uri, IPathes::fileSchemeOnly));
+    } else if (uri && uri->isScheme("shellid")) {
+        list = uriToItemIDList(uri);
+    } else {
+        throw CURITypeNotSupportedError();
+    }
+    const P<CConstArray> chain = newObject<CConstArray>();
+    chain->add(desktopURI().get());
+    CItemIDList level;
+    for (const SHITEMID* item = list->getFirstItem(); item; item = CItemIDList::getNextItem(item)) {
+        level.appendItem(item);
+        const P<IURI> shellURI = itemIDListToURI(&level, true);
+        try {
+            chain->add(resolveShellIdURI(shellURI.get()).get());
+        } catch (const CException&) {
+            // A level without a path of its own, such as the computer's, stays a shell item.
+            chain->add(shellURI.get());
+        }
+    }
+    return chain->enumerateConst();
 }
 
-P<IFileObjectCursor> CFileSystem::createFolderCursor(IURI*, const String&) {
-    throw CMethodNotImplementedError("CFileSystem::createFolderCursor", this, nullptr);
+P<IFileObjectCursor> CFileSystem::createFolderCursor(IURI* folder, const String& pattern) {
+    return newObject<CFileSystemFolderCursor>(resolveShellIdURI(folder).get(), pattern);
 }
 
 P<IFileObjectCursor> CFileSystem::createShellFolderCursor(IURI*) {
@@ -145,7 +219,12 @@ bool CFileSystem::isShellURI(IURI* uri) {
     return !uri || !uri->isScheme("file");
 }
 
-P<IFileObject> CFileSystem::getFileObject(IURI*) {
+P<IFileObject> CFileSystem::getFileObject(IURI* uri) {
+    if (uri && uri->isScheme("file")) return newObject<CFileSystemFileObject>(uri);
+    P<CItemIDList> parent;
+    P<CItemIDList> last;
+    uriToItemIDList(uri)->split(parent, last);
+    if (!parent) return newObject<CDesktopFileObject>();
     throw CMethodNotImplementedError("CFileSystem::getFileObject", this, nullptr);
 }
 
