@@ -134,6 +134,14 @@ TEST(CSystemFiles, FindsTheRootOfADrive) {
     EXPECT_TRUE(ISystem::get()->folderExists(newObject<CURI>("file:///C:").get()));
 }
 
+TEST(CSystemFiles, TellsRemovableVolumesAndNeverThrows) {
+    // The prefix has one fixed drive; what it cannot reach is no error, only not removable.
+    const ScratchFolder folder("removable");
+    EXPECT_FALSE(ISystem::get()->isRemovableVolume(fileURI(folder.write(L"f.txt", "f")).get()));
+    for (const char* text : {"registry:/HKEY_CURRENT_USER/Software", "file://server/share/f", "f.txt", ""})
+        EXPECT_FALSE(ISystem::get()->isRemovableVolume(newObject<CURI>(text).get())) << text;
+}
+
 TEST(CSystemFiles, CleansFileNames) {
     const String escape{nullStringTag};
     const struct {

@@ -118,6 +118,9 @@ public:
     virtual std::int64_t getFileSize(IURI* uri) = 0;
     /// The version record and size of the file.
     virtual P<IFileInformation> getFileInformation(IURI* uri) = 0;
+    /// Whether the URI lies on a removable volume; false for anything that cannot be told, never an
+    /// exception.
+    virtual bool isRemovableVolume(IURI* uri) = 0;
     /// Whether the file of a "file" URI could be opened for reading and writing with no sharing
     /// within the time, trying again after each poll interval, which is never shorter than 100 ms
     /// nor longer than the timeout; a negative timeout waits without limit and 0 makes one attempt.

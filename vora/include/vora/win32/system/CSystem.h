@@ -84,6 +84,7 @@ public:
     bool folderExists(IURI* uri) override;
     std::int64_t getFileSize(IURI* uri) override;
     P<IFileInformation> getFileInformation(IURI* uri) override;
+    bool isRemovableVolume(IURI* uri) override;
     bool waitForExclusiveAccess(IURI* uri, int timeoutMilliseconds, int pollMilliseconds,
                                 bool mustExist) override;
     void moveFile(IURI* source, IURI* destination, bool overwrite, IProgressListener* progress) override;

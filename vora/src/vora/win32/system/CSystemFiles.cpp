@@ -14,9 +14,11 @@
 #include <string_view>
 
 #include "vora/core/errors.h"
+#include "vora/core/queryInterface.h"
 #include "vora/files/IFileInformation.h"
 #include "vora/files/IFileObject.h"
 #include "vora/files/IFileSystemManager.h"
+#include "vora/files/IFileSystemVolume.h"
 #include "vora/files/IProgressListener.h"
 #include "vora/streams/IInStream.h"
 #include "vora/streams/IOutStream.h"
@@ -32,6 +34,7 @@
 #include "vora/win32/base/win32Error.h"
 #include "vora/win32/base/win32Support.h"
 #include "vora/win32/files/CFileTimes.h"
+#include "vora/win32/files/IWin32FileSystemVolume.h"
 #include "vora/win32/system/CSystem.h"
 
 namespace vora::win32 {
@@ -382,6 +385,16 @@ bool CSystem::waitForExclusiveAccess(IURI* uri, int timeoutMilliseconds, int pol
 
 P<IFileInformation> CSystem::getFileInformation(IURI* uri) {
     return fileSystemFor(uri)->getFileInformation(uri);
+}
+
+bool CSystem::isRemovableVolume(IURI* uri) {
+    try {
+        const P<IFileSystemVolume> volume = IFileSystemManager::get()->getVolume(uri);
+        auto* windowsVolume = queryInterface<IWin32FileSystemVolume>(volume.get());
+        return windowsVolume && windowsVolume->isRemovable(uri);
+    } catch (...) {
+        return false;  // a question about a volume that cannot be reached has the answer no
+    }
 }
 
 void CSystem::moveFile(IURI* source, IURI* destination, bool overwrite, IProgressListener* progress) {
