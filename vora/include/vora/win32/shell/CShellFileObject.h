@@ -28,7 +28,7 @@ public:
     /// Points the object at one child of parent. False when the shell reports none of the
     /// attributes asked for, which a walk takes as an entry to skip. Throws the folder's CError
     /// when the child's attributes or names cannot be read; the object then still describes the
-    /// item it described before.
+    /// item it described before. A null parent is refused with CInvalidArgError.
     bool setItem(CShellFolder* parent, const CItemIDList& child);
 
     int getType() override { return type_; }

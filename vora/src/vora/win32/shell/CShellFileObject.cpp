@@ -28,6 +28,7 @@ CShellFileObject::CShellFileObject(CShellFolder* parent, const CItemIDList* chil
 bool CShellFileObject::setItem(CShellFolder* parent, const CItemIDList& child) {
     // Everything is read before anything changes, so that a child the shell cannot describe leaves
     // the object as it was.
+    if (!parent) throw CInvalidArgError("parent", "CShellFileObject::setItem", this, nullptr);
     const P<CShellFolder> folder(parent);
     const SFGAOF attributes = folder->getAttributesOf(child, itemAttributes);
 
