@@ -83,7 +83,21 @@ public:
     P<IFileTimes> getFileTimes(IURI* uri) override;
     bool setThreadExecutionState(int flags) override;
 
+    ITEMIDLIST* splitItemIDList(const ITEMIDLIST* list, ITEMIDLIST** last) override;
+    void* bindToParent(const ITEMIDLIST* list, REFIID riid, ITEMIDLIST** last) override;
+    void* bindToObject(const ITEMIDLIST* list, REFIID riid) override;
+    void* getUIObjectOf(const ITEMIDLIST* list, REFIID riid, HWND owner) override;
+    ITEMIDLIST* resolveShellLink(const ITEMIDLIST* list, bool copyWhenNotLink) override;
+    IShellFolder* getDesktopShellFolder() override;
+    String getPathFromItemIDList(const ITEMIDLIST* list, bool resolveLinks) override;
+    P<IURI> getURIFromItemIDList(const ITEMIDLIST* list, bool resolveLinks) override;
+    ITEMIDLIST* copyItemIDList(const ITEMIDLIST* list) override;
+    void freeShellMemory(void* memory) override;
+    void* allocShellMemory(std::size_t bytes) override;
+
     bool isWindowsNT() override;
+
+    bool isRecycleBinItem(IURI* uri) override;
 
     /// The service's own workers; adding and removing leave the tick period alone until a worker
     /// reports a change.

@@ -1,5 +1,6 @@
 #include "vora/system/creators.h"
 
+#include "vora/files/CFileSystemManager.h"
 #include "vora/log/CLogManager.h"
 #include "vora/stores/CJsonValueStoreFactory.h"
 #include "vora/stores/CValueStoreManager.h"
@@ -55,6 +56,12 @@ P<ISystem>& createSystem(P<ISystem>& out) {
 
 P<ITimeManager>& createTimeManager(P<ITimeManager>& out) {
     out = newObject<CTimeManager>();
+    return out;
+}
+
+P<IFileSystemManager>& createFileSystemManager(P<IFileSystemManager>& out) {
+    const P<IFileSystemManager> manager = newObject<CFileSystemManager>();
+    out = manager;
     return out;
 }
 
