@@ -48,6 +48,7 @@ P<IURI> resolveShellIdURI(IURI* uri) {
 }
 
 P<IURI> getShellIconURI(IURI* fileURI, bool open) {
+    if (!fileURI) return nullptr;
     try {
         const String path = ISystem::get()->uriToPath(fileURI, IPathes::fileSchemeOnly);
         // The desktop would parse an empty name as itself: a URI that names no path has no icon.
