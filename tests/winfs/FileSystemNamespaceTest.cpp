@@ -17,6 +17,7 @@
 #include "vora/text/stringConv.h"
 #include "vora/uri/CURI.h"
 #include "vora/values/IEnum.h"
+#include "vora/win32/files/CFileSystemVolume.h"
 #include "vora/win32/shell/CItemIDList.h"
 #include "vora/win32/shell/shellIdURI.h"
 #include "vora/win32/shell/shellItems.h"
@@ -58,6 +59,9 @@ TEST_F(FileSystemNamespace, ListsTheVolumesOfLocalFilesOnly) {
     EXPECT_EQ(texts(fileSystem->getVolumes("file")), all);
     EXPECT_TRUE(texts(fileSystem->getVolumes("FILE")).empty());
     EXPECT_TRUE(texts(fileSystem->getVolumes("shellid")).empty());
+
+    // An identifier makes the volume it came from.
+    EXPECT_EQ(text(fileSystem->getVolumeByID(all.front().c_str())->getID()), all.front());
 }
 
 TEST_F(FileSystemNamespace, RefusesForeignVolumeIdentifiers) {
@@ -67,6 +71,16 @@ TEST_F(FileSystemNamespace, RefusesForeignVolumeIdentifiers) {
     } catch (const CInvalidVolumeIDError& error) {
         EXPECT_EQ(text(error.getDescription()), "Invalid volume id: OSFS:C:\\");
     }
+}
+
+TEST_F(FileSystemNamespace, FindsTheVolumeOfAFile) {
+    const test::ScratchFolder folder("volume");
+    const P<IURI> file = test::fileURI(folder.write(L"a.txt", "a"));
+    const P<IFileSystemVolume> volume = fileSystem->getVolume(file.get());
+    ASSERT_TRUE(volume);
+    const P<IFileSystemVolume> drive = fileSystem->getVolume(test::fileURI(L"C:\\").get());
+    EXPECT_EQ(text(volume->getID()), text(drive->getID()));
+    EXPECT_GT(fileSystem->getAvailableSpace(file.get()), 0);
 }
 
 TEST_F(FileSystemNamespace, ToldFromThePathAloneAVolumeIsAServerShareOrADrive) {
@@ -125,6 +139,10 @@ TEST_F(FileSystemNamespace, WalksAFolderByEitherKindOfURI) {
         while (cursor->next()) names.insert(text(cursor->getName()));
         EXPECT_EQ(names, std::set<std::string>{"a.txt"}) << text(uri->toString());
     }
+    std::set<std::string> shown;
+    const P<IFileObjectCursor> shell = fileSystem->createShellFolderCursor(shellForm.get());
+    while (shell->next()) shown.insert(text(shell->getName()));
+    EXPECT_EQ(shown.count("c"), 1u);
 }
 
 TEST_F(FileSystemNamespace, MakesTheFileObjectOfEitherKindOfURI) {
@@ -133,6 +151,11 @@ TEST_F(FileSystemNamespace, MakesTheFileObjectOfEitherKindOfURI) {
     const P<IFileObject> local = fileSystem->getFileObject(test::fileURI(path).get());
     EXPECT_TRUE(local->isFile());
     EXPECT_EQ(local->getSize(), 5);
+
+    const P<IURI> shellForm =
+        itemIDListToURI(itemIDListFromPath(stringFromWChar(path.c_str(), -1)).get(), false);
+    const P<IFileObject> item = fileSystem->getFileObject(shellForm.get());
+    EXPECT_EQ(text(item->getName()).rfind("named 50%", 0), 0u) << text(item->getName());
 
     const P<IFileObject> desktop = fileSystem->getFileObject(newObject<CURI>("shellid:/").get());
     EXPECT_TRUE(desktop->isFolder());

@@ -19,8 +19,12 @@
 #include "vora/win32/files/CFileInformation.h"
 #include "vora/win32/files/CFileSystemFileObject.h"
 #include "vora/win32/files/CFileSystemFolderCursor.h"
+#include "vora/win32/files/CFileSystemVolume.h"
 #include "vora/win32/shell/CDesktopFileObject.h"
 #include "vora/win32/shell/CItemIDList.h"
+#include "vora/win32/shell/CShellFileObject.h"
+#include "vora/win32/shell/CShellFolder.h"
+#include "vora/win32/shell/CShellFolderCursor.h"
 #include "vora/win32/shell/shellIdURI.h"
 #include "vora/win32/shell/shellItems.h"
 #include "vora/win32/system/CPathes.h"
@@ -102,8 +106,12 @@ bool CFileSystem::handlesVolumeID(const String& id) {
     return id->startsWith("osfs:", 0);
 }
 
-P<IFileSystemVolume> CFileSystem::getVolume(IURI*) {
-    throw CMethodNotImplementedError("CFileSystem::getVolume", this, nullptr);
+P<IFileSystemVolume> CFileSystem::getVolume(IURI* uri) {
+    const P<IURI> local = resolveShellIdURI(uri);
+    const String path = ISystem::get()->uriToPath(local.get(), IPathes::fileSchemeOnly);
+    String mountPoint = volumeManager_.getVolumePathName(path);
+    if (mountPoint->isEmpty()) mountPoint = mountPointOfPath(path);
+    return newObject<CFileSystemVolume>(mountPoint);
 }
 
 String CFileSystem::mountPointOfPath(const String& path) {
@@ -132,7 +140,7 @@ String CFileSystem::mountPointOfPath(const String& path) {
 
 P<IFileSystemVolume> CFileSystem::getVolumeByID(const String& id) {
     if (!handlesVolumeID(id)) throw CInvalidVolumeIDError(id);
-    throw CMethodNotImplementedError("CFileSystem::getVolumeByID", this, nullptr);
+    return newObject<CFileSystemVolume>(id);
 }
 
 P<IConstEnum> CFileSystem::getVolumes(const String& kind) {
@@ -172,8 +180,11 @@ void CFileSystem::removeVolumeListener(IFileSystemVolumeListener* listener) {
     volumeListeners_->remove(listener);
 }
 
-std::int64_t CFileSystem::getAvailableSpace(IURI*) {
-    throw CMethodNotImplementedError("CFileSystem::getAvailableSpace", this, nullptr);
+std::int64_t CFileSystem::getAvailableSpace(IURI* uri) {
+    const P<IFileSystemVolume> volume = getVolume(uri);
+    auto* windowsVolume = dynamic_cast<IWin32FileSystemVolume*>(volume.get());
+    if (!windowsVolume) throw CCastError(volume.get(), typeid(IWin32FileSystemVolume));
+    return windowsVolume->getAvailableSpace();
 }
 
 P<IConstEnum> CFileSystem::getSpecialFolders() {
@@ -211,8 +222,8 @@ P<IFileObjectCursor> CFileSystem::createFolderCursor(IURI* folder, const String&
     return newObject<CFileSystemFolderCursor>(resolveShellIdURI(folder).get(), pattern);
 }
 
-P<IFileObjectCursor> CFileSystem::createShellFolderCursor(IURI*) {
-    throw CMethodNotImplementedError("CFileSystem::createShellFolderCursor", this, nullptr);
+P<IFileObjectCursor> CFileSystem::createShellFolderCursor(IURI* folder) {
+    return newObject<CShellFolderCursor>(folder);
 }
 
 bool CFileSystem::isShellURI(IURI* uri) {
@@ -225,7 +236,7 @@ P<IFileObject> CFileSystem::getFileObject(IURI* uri) {
     P<CItemIDList> last;
     uriToItemIDList(uri)->split(parent, last);
     if (!parent) return newObject<CDesktopFileObject>();
-    throw CMethodNotImplementedError("CFileSystem::getFileObject", this, nullptr);
+    return newObject<CShellFileObject>(newObject<CShellFolder>(*parent).get(), last.get());
 }
 
 P<IURI> CFileSystem::getIcon() {
