@@ -6,7 +6,9 @@
 #include "vora/core/P.h"
 #include "vora/system/CallbackList.h"
 #include "vora/system/IWorker.h"
+#include "vora/system/MemoryStatus.h"
 #include "vora/text/String.h"
+#include "vora/values/CVersion.h"
 
 namespace vora {
 
@@ -35,6 +37,24 @@ public:
 
     // The operations of the other topics join these in their places, in one fixed order.
 
+    // Every answer about the machine, the user and the process below is read from the system at
+    // the moment of the call.
+    /// The user's default locale name, such as "en-US"; CException when the system names none.
+    virtual String getUserLanguage() = 0;
+    /// The system's default locale name; CException when the system names none.
+    virtual String getSystemLanguage() = 0;
+    /// The computer's name; empty when the system does not tell it.
+    virtual String getComputerName() = 0;
+    virtual int getProcessId() = 0;
+    /// The version (major, minor, 0, build) and the display name of the running Windows, asked anew
+    /// at every call; CException when no source gives a version.
+    virtual COSVersionInfo getOSVersion() = 0;
+    /// A sentence on whether the system's protection of folders against unknown programs is on,
+    /// and whether this program is one of those allowed; never an error.
+    virtual String getControlledFolderAccessState() = 0;
+    virtual MemoryStatus getMemoryStatus() = 0;
+    /// The number of logical processors.
+    virtual int getProcessorCount() = 0;
     /// The calls made after each loop step that did work and whenever the loop is idle.
     virtual CallbackList& getLoopCallbacks() = 0;
     /// Registers an object under a type name; names that differ only in letter case are one type.
@@ -48,6 +68,9 @@ public:
     virtual P<IBase> findSubSystem(const String& type) = 0;
     /// Every object of the type in the order of registration; never null.
     virtual P<IEnum> getSubSystems(const String& type) = 0;
+    /// The name of the user the process runs as, with its domain where the system gives one
+    /// ("DOMAIN\user"); the system's failure becomes the library's error.
+    virtual String getUserName() = 0;
     /// "\r\n".
     virtual String getLineSeparator() = 0;
     /// Whether the file exists and can be opened to tell; for a "file" URI false for any failure,
@@ -86,6 +109,8 @@ public:
     virtual String uriToPath(IURI* uri, int otherSchemes) = 0;
     virtual P<IURI> pathToURI(const String& path) = 0;
     virtual bool isRelativePath(const String& path) = 0;
+    /// Whether a touch screen or pen is ready for input; false on the Windows XP family.
+    virtual bool hasTouchInput() = 0;
     /// Without its message window the loop gets no ticks and a quit request does not wake it.
     virtual void setMessageWindowEnabled(bool enabled) = 0;
     /// Work-loop listeners are told, oldest first, whenever the loop finds no message waiting.
@@ -100,6 +125,12 @@ public:
     /// Asks the system to keep the display or the machine awake, by the flags above, for the
     /// calling thread; false when the system refused.
     virtual bool setThreadExecutionState(int flags) = 0;
+    /// Whether the process draws at the screen's resolution rather than being scaled by the system;
+    /// worked out once for the life of the process.
+    virtual bool isProcessDPIAware() = 0;
+    /// The process's awareness of the screen resolution as the system numbers it (0 unaware,
+    /// 1 system aware, 2 aware of each monitor); 1 where the system cannot tell.
+    virtual int getProcessDPIAwareness() = 0;
 
     /// The process-wide service, made on the first call, on the calling thread; never null.
     static const P<ISystem>& get();

@@ -15,6 +15,7 @@
 #include "vora/win32/base/CMessageWindow.h"
 #include "vora/win32/base/CWindowTimer.h"
 #include "vora/win32/system/IWin32System.h"
+#include "vora/win32/system/systemInformation.h"
 
 namespace vora::win32 {
 
@@ -52,6 +53,14 @@ public:
     CSystem();
     ~CSystem() override;
 
+    String getUserLanguage() override;
+    String getSystemLanguage() override;
+    String getComputerName() override;
+    int getProcessId() override;
+    COSVersionInfo getOSVersion() override;
+    String getControlledFolderAccessState() override;
+    MemoryStatus getMemoryStatus() override;
+    int getProcessorCount() override;
     CallbackList& getLoopCallbacks() override { return loopCallbacks_; }
     void addSubSystem(const String& type, IBase* object) override;
     bool removeSubSystem(const String& type, IBase* object) override;
@@ -59,6 +68,7 @@ public:
     P<IBase> findSubSystem(const String& type) override;
     /// A snapshot, which later registrations do not change.
     P<IEnum> getSubSystems(const String& type) override;
+    String getUserName() override;
     String getLineSeparator() override { return "\r\n"; }
     bool fileExists(IURI* uri) override;
     std::int64_t getFileSize(IURI* uri) override;
@@ -75,6 +85,7 @@ public:
     String uriToPath(IURI* uri, int otherSchemes) override;
     P<IURI> pathToURI(const String& path) override;
     bool isRelativePath(const String& path) override;
+    bool hasTouchInput() override;
     /// On the loop's thread: the new window belongs to the calling thread.
     void setMessageWindowEnabled(bool enabled) override;
     void addWorkLoopListener(IWorkLoopListener* listener) override;
@@ -82,8 +93,25 @@ public:
     bool removeWorkLoopListener(IWorkLoopListener* listener) override;
     P<IFileTimes> getFileTimes(IURI* uri) override;
     bool setThreadExecutionState(int flags) override;
+    bool isProcessDPIAware() override;
+    int getProcessDPIAwareness() override;
 
+    int getDllVersion(const String& dllName) override;
+    int getShell32Version() override;
+    int getShlwapiVersion() override;
+    int getComctl32Version() override;
+    bool isShell32VersionAtLeast(int major, int minor) override;
+    bool isShlwapiVersionAtLeast(int major, int minor) override;
+    bool isComctl32VersionAtLeast(int major, int minor) override;
     bool isWindowsNT() override;
+    bool isWindows98Or2000OrLater() override;
+    bool isWindowsMEOr2000OrLater() override;
+    bool isWindows2000OrLater() override;
+    bool isWindowsXPFamily() override;
+    bool isWindowsXPOrLater() override;
+    bool isWindowsVistaOrLater() override;
+    bool isWindows7OrLater() override;
+    bool isWindows8OrLater() override;
 
     /// The service's own workers; adding and removing leave the tick period alone until a worker
     /// reports a change.
@@ -108,6 +136,13 @@ public:
     virtual bool dispatchToMessageHandlers(MSG* message);
 
 private:
+    /// The display name of the version record, with the facts of the running system.
+    static String buildOSDisplayName(OSVERSIONINFOEXW version);
+    /// The cached version of a library, asked for when the cache holds none yet.
+    int cachedDllVersion(std::atomic<int>& cache, const String& dllName);
+    /// The state of Controlled Folder Access for the running program; never throws.
+    int getControlledFolderAccessCode();
+
     void openMessageWindow();
     void closeMessageWindow();
     /// A message taken from the queue: a quit message requests quit, then the handlers are offered
@@ -126,6 +161,12 @@ private:
     P<TFrailArray<IWin32SystemMessageHandler>> messageHandlers_;
     P<TFrailArray<IWorkLoopListener>> workLoopListeners_;
     P<CMessageWindow> messageWindow_;
+    /// Looked up once by the constructor; null where secur32.dll does not offer it.
+    GetUserNameExFunction userNameEx_ = nullptr;
+    // The library versions, -1 until first asked for.
+    std::atomic<int> shell32Version_{-1};
+    std::atomic<int> shlwapiVersion_{-1};
+    std::atomic<int> comctl32Version_{-1};
     P<IMutex> lock_;
     P<IPartitionedBucket> subSystems_;
     std::atomic<std::int32_t> quitRequested_{0};

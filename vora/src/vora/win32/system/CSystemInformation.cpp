@@ -1,0 +1,256 @@
+// The system service's answers about the machine, the user and the process: locale, computer and
+// user names, memory and processors, touch input, the resolution awareness of the process and the
+// state of Controlled Folder Access.
+
+#include <windows.h>
+#include <shellscalingapi.h>
+
+#include <vector>
+
+#include "vora/core/CException.h"
+#include "vora/stores/IValueStore.h"
+#include "vora/text/stringConv.h"
+#include "vora/values/IEnum.h"
+#include "vora/win32/base/win32Error.h"
+#include "vora/win32/machine/CRegistryValueStore.h"
+#include "vora/win32/system/CSystem.h"
+#include "vora/win32/system/systemInformation.h"
+
+namespace vora::win32 {
+
+namespace {
+
+constexpr const char* controlledFolderAccessKey =
+    "SOFTWARE\\Microsoft\\Windows Defender\\Windows Defender Exploit Guard\\Controlled Folder Access";
+/// EXTENDED_NAME_FORMAT's "DOMAIN\user".
+constexpr int nameSamCompatible = 2;
+/// The size that GetUserNameExW is taken to need when it asks for none.
+constexpr ULONG assumedUserNameSize = 1000;
+/// Room added to the size the system asks for, in case the name grows between the two calls.
+constexpr ULONG userNameSlack = 10;
+/// The process-wide answer of isProcessDPIAware: -1 until worked out, then 0 or 1.
+std::atomic<int> dpiAwareCache{-1};
+
+template <class Function>
+Function lookUp(HMODULE module, const char* name) {
+    // Through the generic function type, which every function pointer type may be cast from.
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
+/// A library loaded for the length of a call.
+class LoadedLibrary {
+public:
+    explicit LoadedLibrary(const wchar_t* name) : module_(LoadLibraryW(name)) {}
+    ~LoadedLibrary() {
+        if (module_) FreeLibrary(module_);
+    }
+    LoadedLibrary(const LoadedLibrary&) = delete;
+    LoadedLibrary& operator=(const LoadedLibrary&) = delete;
+
+    template <class Function>
+    Function find(const char* name) const {
+        return module_ ? lookUp<Function>(module_, name) : nullptr;
+    }
+
+private:
+    HMODULE module_;
+};
+
+using GetProcessDpiAwarenessFunction = HRESULT(WINAPI*)(HANDLE process, PROCESS_DPI_AWARENESS* value);
+using IsProcessDPIAwareFunction = BOOL(WINAPI*)();
+
+String localeName(int (*ask)(LPWSTR, int), const char* failure) {
+    wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+    const int length = ask(name, LOCALE_NAME_MAX_LENGTH);
+    if (length <= 0) throw CException(String(failure), String(nullStringTag));
+    // The count includes the terminating zero, which the name does not keep.
+    return String(stringFromWChar(name, length)->trim(0));
+}
+
+int userLocaleName(LPWSTR buffer, int size) {
+    return GetUserDefaultLocaleName(buffer, size);
+}
+
+int systemLocaleName(LPWSTR buffer, int size) {
+    return GetSystemDefaultLocaleName(buffer, size);
+}
+
+/// The path of the running program with forward slashes, as Controlled Folder Access names are
+/// compared.
+String programPathWithSlashes() {
+    std::vector<wchar_t> path(MAX_PATH);
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) throwWin32Error(GetLastError(), String(nullStringTag), nullptr);
+        if (length < path.size())
+            return stringFromWChar(path.data(), static_cast<int>(length)).replace("\\", "/");
+        path.resize(path.size() * 2);
+    }
+}
+
+}  // namespace
+
+String readUserName(GetUserNameExFunction getUserNameEx) {
+    if (getUserNameEx) {
+        ULONG size = 0;
+        if (getUserNameEx(nameSamCompatible, nullptr, &size)) {
+            size = assumedUserNameSize;
+        } else if (const DWORD error = GetLastError(); error != ERROR_MORE_DATA) {
+            throwWin32Error(error, String(nullStringTag), nullptr);
+        }
+        size += userNameSlack;
+        std::vector<wchar_t> name(size + 1, L'\0');
+        if (!getUserNameEx(nameSamCompatible, name.data(), &size)) {
+            throwWin32Error(GetLastError(), String(nullStringTag), nullptr);
+        }
+        return String(name.data());
+    }
+    DWORD size = 0;
+    if (!GetUserNameA(nullptr, &size)) {
+        if (const DWORD error = GetLastError(); error != ERROR_INSUFFICIENT_BUFFER) {
+            throwWin32Error(error, String(nullStringTag), nullptr);
+        }
+    }
+    size += userNameSlack;
+    std::vector<char> name(size + 1, '\0');
+    if (!GetUserNameA(name.data(), &size)) throwWin32Error(GetLastError(), String(nullStringTag), nullptr);
+    return String(name.data());
+}
+
+bool touchInputFrom(int digitizerFlags) {
+    if ((digitizerFlags & NID_READY) == 0) return false;
+    if ((digitizerFlags & NID_MULTI_INPUT) != 0) return true;
+    return (digitizerFlags & NID_INTEGRATED_TOUCH) != 0;
+}
+
+int readDpiAwareness(const wchar_t* shcoreName, const wchar_t* user32Name) {
+    int awareness = -1;
+    {
+        const LoadedLibrary shcore(shcoreName);
+        if (const auto ask = shcore.find<GetProcessDpiAwarenessFunction>("GetProcessDpiAwareness")) {
+            PROCESS_DPI_AWARENESS value = PROCESS_DPI_UNAWARE;
+            if (ask(nullptr, &value) == S_OK) awareness = value != PROCESS_DPI_UNAWARE ? 1 : 0;
+        }
+    }
+    if (awareness == -1) {
+        const LoadedLibrary user32(user32Name);
+        if (const auto ask = user32.find<IsProcessDPIAwareFunction>("IsProcessDPIAware")) {
+            awareness = ask() == TRUE ? 1 : 0;
+        }
+    }
+    return awareness;
+}
+
+String controlledFolderAccessText(int code) {
+    switch (code) {
+        case controlledFolderAccessOff:
+            return "Controlled Folder Access is not activated";
+        case controlledFolderAccessAllowed:
+            return "Controlled Folder Access is activated, but the program is on exceptionlist";
+        case controlledFolderAccessBlocked:
+            return "Controlled Folder Access is activated, and the program is NOT on the exceptionlist";
+        default:
+            return "Controlled Folder Access: could not determine state";
+    }
+}
+
+String CSystem::getUserLanguage() {
+    return localeName(&userLocaleName, "Unable to determine the user language of the system");
+}
+
+String CSystem::getSystemLanguage() {
+    return localeName(&systemLocaleName, "Unable to determine the system language of the system");
+}
+
+String CSystem::getComputerName() {
+    wchar_t name[MAX_PATH] = {};
+    DWORD size = MAX_PATH;
+    if (!GetComputerNameW(name, &size)) return String();
+    return stringFromWChar(name, static_cast<int>(size));
+}
+
+int CSystem::getProcessId() {
+    return static_cast<int>(GetCurrentProcessId());
+}
+
+int CSystem::getControlledFolderAccessCode() {
+    try {
+        const P<CRegistryValueStore> settings =
+            newObject<CRegistryValueStore>(HKEY_LOCAL_MACHINE, controlledFolderAccessKey,
+                                           IValueStore::accessRead, CRegistryValueStore::view64);
+        // 1 blocks, 2 only audits; both count as activated.
+        if (settings->getInt32("EnableControlledFolderAccess", -1, nullptr) < 1)
+            return controlledFolderAccessOff;
+        try {
+            const P<IValueStore> allowed =
+                settings->openSubStore("AllowedApplications", IValueStore::accessRead);
+            if (!allowed) return controlledFolderAccessBlocked;
+            const String programPath = programPathWithSlashes();
+            for (const P<IConstEnum> names = allowed->enumValueKeys(); names->hasMoreElements();) {
+                const String name(dynamic_cast<const IString*>(names->nextElement().get()));
+                if (name.replace("\\", "/")->compareIgnoreCase(programPath.get(), 0, -1) == 0) {
+                    return controlledFolderAccessAllowed;
+                }
+            }
+            return controlledFolderAccessBlocked;
+        } catch (...) {
+            return controlledFolderAccessBlocked;
+        }
+    } catch (...) {
+        return controlledFolderAccessUnknown;
+    }
+}
+
+String CSystem::getControlledFolderAccessState() {
+    return controlledFolderAccessText(getControlledFolderAccessCode());
+}
+
+MemoryStatus CSystem::getMemoryStatus() {
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof status;
+    GlobalMemoryStatusEx(&status);
+    MemoryStatus figures;
+    figures.totalVirtual = static_cast<std::int64_t>(status.ullTotalVirtual);
+    figures.availableVirtual = static_cast<std::int64_t>(status.ullAvailVirtual);
+    figures.totalPhysical = static_cast<std::int64_t>(status.ullTotalPhys);
+    figures.availablePhysical = static_cast<std::int64_t>(status.ullAvailPhys);
+    return figures;
+}
+
+int CSystem::getProcessorCount() {
+    SYSTEM_INFO system{};
+    GetSystemInfo(&system);
+    return static_cast<int>(system.dwNumberOfProcessors);
+}
+
+String CSystem::getUserName() {
+    return readUserName(userNameEx_);
+}
+
+bool CSystem::hasTouchInput() {
+    if (static_cast<IWin32System*>(this)->isWindowsXPFamily()) return false;
+    return touchInputFrom(GetSystemMetrics(SM_DIGITIZER));
+}
+
+bool CSystem::isProcessDPIAware() {
+    int awareness = dpiAwareCache.load();
+    if (awareness < 0) {
+        awareness = readDpiAwareness(L"Shcore.dll", L"User32.dll");
+        // A system that cannot tell has no scaling to be aware of.
+        if (awareness < 0) awareness = 0;
+        dpiAwareCache.store(awareness);
+    }
+    return awareness > 0;
+}
+
+int CSystem::getProcessDPIAwareness() {
+    const LoadedLibrary shcore(L"Shcore.dll");
+    const auto ask = shcore.find<GetProcessDpiAwarenessFunction>("GetProcessDpiAwareness");
+    // Before the per-monitor kind existed, a process was aware of the one system resolution.
+    if (!ask) return PROCESS_SYSTEM_DPI_AWARE;
+    PROCESS_DPI_AWARENESS value = PROCESS_DPI_UNAWARE;
+    if (ask(nullptr, &value) == E_INVALIDARG) throwWin32Error(GetLastError(), String(nullStringTag), nullptr);
+    return value;
+}
+
+}  // namespace vora::win32
