@@ -1,12 +1,17 @@
 // The system service's answers about the machine, the user and the process, each checked against
 // another source than the call the service makes; the decisions also on records this machine
 // cannot show.
+#include "vora/win32/system/machineLists.h"
+
 #include <windows.h>
 #include <shellscalingapi.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <cwctype>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,8 +19,15 @@
 #include "support/textSupport.h"
 #include "vora/core/CException.h"
 #include "vora/core/queryInterface.h"
+#include "vora/system/IDisplayInformation.h"
+#include "vora/system/IGraphicsAdapter.h"
+#include "vora/system/INetworkAdapterInformation.h"
+#include "vora/system/IProcessorInformation.h"
 #include "vora/system/ISystem.h"
 #include "vora/text/stringConv.h"
+#include "vora/values/CArray.h"
+#include "vora/values/IArray.h"
+#include "vora/values/IEnum.h"
 #include "vora/win32/system/IWin32System.h"
 #include "vora/win32/system/systemInformation.h"
 
@@ -206,6 +218,227 @@ TEST(ControlledFolderAccess, TellsWhetherItIsOnAndWhetherThisProgramIsAllowed) {
             << " allowed";
     }
     removeAccessKey();
+}
+
+// Display adapters as stand-in calls enumerate them: the second is not on the desktop, and the
+// enumeration ends at the fourth.
+struct FakeDisplays {
+    std::vector<DWORD> recordSizes;
+    CDisplayInformation::Calls calls() {
+        CDisplayInformation::Calls calls;
+        calls.enumDisplayDevices = [this](const wchar_t* device, DWORD index, DISPLAY_DEVICEW* record,
+                                          DWORD) {
+            if (device) return FALSE;  // no monitors: the adapters name themselves
+            recordSizes.push_back(record->cb);
+            const wchar_t* names[] = {L"first", L"mirror", L"third"};
+            if (index >= std::size(names)) return FALSE;
+            wcscpy(record->DeviceName,
+                   (std::wstring(L"\\\\.\\DISPLAY") + std::to_wstring(index + 1)).c_str());
+            wcscpy(record->DeviceString, names[index]);
+            record->StateFlags = index == 1 ? 0 : DISPLAY_DEVICE_ATTACHED_TO_DESKTOP;
+            return TRUE;
+        };
+        calls.enumDisplaySettings = [](const wchar_t*, DWORD, DEVMODEW*) { return FALSE; };
+        return calls;
+    }
+};
+
+std::vector<std::string> displayNames(IArray* displays) {
+    std::vector<std::string> names;
+    for (int i = 0; i < displays->getCount(); ++i) {
+        names.push_back(toUtf8(queryInterface<IDisplayInformation>(displays->get(i))->getName()));
+    }
+    return names;
+}
+
+TEST(DisplayDevices, AreTheAdaptersAttachedToTheDesktop) {
+    FakeDisplays fake;
+    const P<IArray> displays = displayDevicesFrom(fake.calls());
+    EXPECT_EQ(displayNames(displays.get()), (std::vector<std::string>{"first", "third"}));
+    EXPECT_EQ(fake.recordSizes, std::vector<DWORD>(4, sizeof(DISPLAY_DEVICEW)));
+
+    // Live: one adapter a monitor, and one of them at the origin with the primary screen's size.
+    const P<IArray> live = ISystem::get()->getDisplayDevices();
+    EXPECT_EQ(live->getCount(), GetSystemMetrics(SM_CMONITORS));
+    const DisplayBounds primary{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    bool found = false;
+    for (int i = 0; i < live->getCount(); ++i) {
+        found = found || queryInterface<IDisplayInformation>(live->get(i))->getBounds() == primary;
+    }
+    EXPECT_TRUE(found);
+}
+
+/// Rows of a query laid by hand: each step gives its result and, where it says so, one row, which
+/// is null (an adapter of defaults).
+class FakeRows final : public IEnumWbemClassObject {
+public:
+    struct Step {
+        HRESULT result;
+        ULONG rows;
+    };
+    explicit FakeRows(std::vector<Step> steps) : steps_(std::move(steps)) {}
+    int asked = 0;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override {
+        return *out = nullptr, E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }  // lives on the test's stack
+    HRESULT STDMETHODCALLTYPE Reset() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Next(LONG, ULONG, IWbemClassObject** objects, ULONG* returned) override {
+        const Step step = asked < static_cast<int>(steps_.size())
+                              ? steps_[asked]
+                              : Step{static_cast<HRESULT>(WBEM_S_FALSE), 0};
+        ++asked;
+        *objects = nullptr;
+        *returned = step.rows;
+        return step.result;
+    }
+    HRESULT STDMETHODCALLTYPE NextAsync(ULONG, IWbemObjectSink*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Clone(IEnumWbemClassObject**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Skip(LONG, ULONG) override { return E_NOTIMPL; }
+
+private:
+    std::vector<Step> steps_;
+};
+
+TEST(GraphicsAdapters, AreReadRowByRowUntilTheRowsEndOrFail) {
+    // A wrapper with nothing to connect to: the rows come from the stand-in.
+    const CLSID nobody = {0x5e0a7d41, 0x92c3, 0x4a7e, {0x8d, 0x10, 0x6f, 0x3b, 0x21, 0x09, 0xc4, 0x77}};
+    const P<CWmiWrapper> wmi = newObject<CWmiWrapper>(nobody);
+    constexpr auto failed = static_cast<HRESULT>(WBEM_E_FAILED);
+    const struct {
+        std::vector<FakeRows::Step> steps;
+        int adapters;
+        int asked;
+        HRESULT lastResult;
+    } cases[] = {
+        {{{S_OK, 1}, {S_OK, 1}, {static_cast<HRESULT>(WBEM_S_FALSE), 0}}, 2, 3, S_OK},
+        {{{S_OK, 1}, {failed, 0}}, 1, 2, failed},
+        // A row that comes with a warning is the last one read.
+        {{{S_OK, 1}, {static_cast<HRESULT>(WBEM_S_TIMEDOUT), 1}, {S_OK, 1}}, 2, 2, S_OK},
+        {{{S_OK, 0}, {S_OK, 1}}, 0, 1, S_OK},
+    };
+    for (const auto& c : cases) {
+        wmi->setLastResult(S_OK);
+        FakeRows rows(c.steps);
+        const P<IArray> adapters = newObject<CArray>(10);
+        appendGraphicsAdapters(&rows, *wmi, adapters.get());
+        EXPECT_EQ(adapters->getCount(), c.adapters);
+        EXPECT_EQ(rows.asked, c.asked);
+        EXPECT_EQ(wmi->getLastResult(), c.lastResult);
+    }
+}
+
+TEST(GraphicsAdapters, AreTheManagementServicesVideoControllersInTheScreensMode) {
+    const P<IArray> adapters = ISystem::get()->getGraphicsAdapters();
+    ASSERT_GT(adapters->getCount(), 0);
+    auto* const first = queryInterface<IGraphicsAdapter>(adapters->get(0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->getName()->isEmpty());
+    EXPECT_EQ(first->getResolution(),
+              (GraphicsResolution{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}));
+}
+
+// An adapter list laid by hand into the room the system service gives, or the room it asks for.
+struct FakeAdapterList {
+    std::vector<ULONG> sizesGiven;
+    int overflows = 0;
+    ULONG sizeWanted = 0;
+    ULONG finalResult = NO_ERROR;
+} adapterList;
+
+ULONG WINAPI fakeGetAdaptersAddresses(ULONG family, ULONG flags, void*, IP_ADAPTER_ADDRESSES* addresses,
+                                      ULONG* size) {
+    EXPECT_EQ(family, static_cast<ULONG>(AF_UNSPEC));
+    EXPECT_EQ(flags, static_cast<ULONG>(GAA_FLAG_INCLUDE_PREFIX));
+    adapterList.sizesGiven.push_back(*size);
+    if (adapterList.overflows > 0) {
+        --adapterList.overflows;
+        *size = adapterList.sizeWanted;
+        return ERROR_BUFFER_OVERFLOW;
+    }
+    if (adapterList.finalResult != NO_ERROR) return adapterList.finalResult;
+    static wchar_t descriptions[][16] = {L"ethernet", L"loopback", L"tunnel", L"wireless", L"dial-up"};
+    static char name[] = "{00000000-0000-0000-0000-00000000fake}";
+    const DWORD types[] = {IF_TYPE_ETHERNET_CSMACD, IF_TYPE_SOFTWARE_LOOPBACK, IF_TYPE_TUNNEL,
+                           IF_TYPE_IEEE80211, IF_TYPE_PPP};
+    const std::size_t count = std::size(types);
+    EXPECT_GE(*size, count * sizeof(IP_ADAPTER_ADDRESSES));
+    std::memset(addresses, 0, count * sizeof(IP_ADAPTER_ADDRESSES));
+    for (std::size_t i = 0; i < count; ++i) {
+        IP_ADAPTER_ADDRESSES& record = addresses[i];
+        record.Length = sizeof record;
+        record.AdapterName = name;
+        record.Description = descriptions[i];
+        record.FriendlyName = descriptions[i];
+        record.DnsSuffix = descriptions[i] + std::wcslen(descriptions[i]);
+        record.IfType = types[i];
+        record.Next = i + 1 < count ? &addresses[i + 1] : nullptr;
+    }
+    return NO_ERROR;
+}
+
+std::vector<std::string> adapterDescriptions(IArray* adapters) {
+    std::vector<std::string> descriptions;
+    for (int i = 0; i < adapters->getCount(); ++i) {
+        descriptions.push_back(
+            toUtf8(queryInterface<INetworkAdapterInformation>(adapters->get(i))->getDescription()));
+    }
+    return descriptions;
+}
+
+TEST(NetworkAdapters, AreTheEthernetAndWirelessRecordsOfTheList) {
+    const std::vector<std::string> both{"ethernet", "wireless"};
+    const struct {
+        int overflows;
+        ULONG finalResult;
+        std::vector<std::string> descriptions;
+        std::vector<ULONG> sizesGiven;
+    } cases[] = {
+        {0, NO_ERROR, both, {15000}},
+        {1, NO_ERROR, both, {15000, 40000}},
+        {3, NO_ERROR, both, {15000, 40000, 40000, 40000}},
+        // Outgrown four times: the list cannot be had.
+        {4, NO_ERROR, {}, {15000, 40000, 40000, 40000}},
+        {0, ERROR_NO_DATA, {}, {15000}},
+    };
+    for (const auto& c : cases) {
+        adapterList = {{}, c.overflows, 40000, c.finalResult};
+        const P<IArray> adapters = networkAdaptersFrom(&fakeGetAdaptersAddresses);
+        EXPECT_EQ(adapterDescriptions(adapters.get()), c.descriptions) << c.overflows << " overflows";
+        EXPECT_EQ(adapterList.sizesGiven, c.sizesGiven) << c.overflows << " overflows";
+    }
+}
+
+TEST(NetworkAdapters, AreTheEthernetAndWirelessAdaptersOfTheOlderList) {
+    ULONG size = 0;
+    std::set<std::string> expected;
+    if (GetAdaptersInfo(nullptr, &size) == ERROR_BUFFER_OVERFLOW) {
+        std::vector<unsigned char> buffer(size);
+        auto* const infos = reinterpret_cast<IP_ADAPTER_INFO*>(buffer.data());
+        ASSERT_EQ(GetAdaptersInfo(infos, &size), static_cast<ULONG>(ERROR_SUCCESS));
+        for (const IP_ADAPTER_INFO* info = infos; info; info = info->Next) {
+            if (info->Type == MIB_IF_TYPE_ETHERNET || info->Type == IF_TYPE_IEEE80211)
+                expected.insert(info->Description);
+        }
+    }
+    std::set<std::string> found;
+    for (const P<IEnum> adapters = ISystem::get()->getNetworkAdapters(); adapters->hasMoreElements();) {
+        found.insert(toUtf8(queryInterface<INetworkAdapterInformation>(adapters->nextMutableElement().get())
+                                ->getDescription()));
+    }
+    EXPECT_EQ(found, expected);
+}
+
+TEST(ProcessorInformation, IsNewAtEveryCallAndCountsTheProcessors) {
+    ISystem& system = *ISystem::get();
+    const P<IProcessorInformation> first = system.getProcessorInformation();
+    const P<IProcessorInformation> second = system.getProcessorInformation();
+    EXPECT_NE(first.get(), second.get());
+    EXPECT_EQ(first->getProcessorCount(), system.getProcessorCount());
+    EXPECT_EQ(toUtf8(first->getVendor()), toUtf8(second->getVendor()));
+    EXPECT_EQ(first->getVendor()->getLength(), 12);
 }
 
 }  // namespace

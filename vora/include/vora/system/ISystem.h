@@ -12,8 +12,10 @@
 
 namespace vora {
 
+class IArray;
 class IEnum;
 class IFileTimes;
+class IProcessorInformation;
 class IURI;
 
 /// The library's process-level service: a registry of sub-systems, the work loop with its workers,
@@ -55,6 +57,8 @@ public:
     virtual MemoryStatus getMemoryStatus() = 0;
     /// The number of logical processors.
     virtual int getProcessorCount() = 0;
+    /// A new description of the processor, read now.
+    virtual P<IProcessorInformation> getProcessorInformation() = 0;
     /// The calls made after each loop step that did work and whenever the loop is idle.
     virtual CallbackList& getLoopCallbacks() = 0;
     /// Registers an object under a type name; names that differ only in letter case are one type.
@@ -119,6 +123,15 @@ public:
     virtual void addOwnedWorkLoopListener(IWorkLoopListener* listener) = 0;
     /// Removes one entry of the listener; false when it has none.
     virtual bool removeWorkLoopListener(IWorkLoopListener* listener) = 0;
+    // The lists below are new at every call and the caller's own; empty when the system tells
+    // nothing.
+    /// The IDisplayInformation of every display adapter attached to the desktop.
+    virtual P<IArray> getDisplayDevices() = 0;
+    /// The IGraphicsAdapter of every graphics adapter the system's management service knows.
+    virtual P<IArray> getGraphicsAdapters() = 0;
+    /// The INetworkAdapterInformation of every Ethernet and wireless adapter; loopback, tunnels
+    /// and other kinds are left out. COutOfmemoryException when the system's list finds no room.
+    virtual P<IEnum> getNetworkAdapters() = 0;
     /// A new object with the time stamps of the file, read now; for a URI of any scheme, and never
     /// an error for a file it cannot read, whose times are all 0.
     virtual P<IFileTimes> getFileTimes(IURI* uri) = 0;

@@ -61,6 +61,7 @@ public:
     String getControlledFolderAccessState() override;
     MemoryStatus getMemoryStatus() override;
     int getProcessorCount() override;
+    P<IProcessorInformation> getProcessorInformation() override;
     CallbackList& getLoopCallbacks() override { return loopCallbacks_; }
     void addSubSystem(const String& type, IBase* object) override;
     bool removeSubSystem(const String& type, IBase* object) override;
@@ -91,6 +92,10 @@ public:
     void addWorkLoopListener(IWorkLoopListener* listener) override;
     void addOwnedWorkLoopListener(IWorkLoopListener* listener) override;
     bool removeWorkLoopListener(IWorkLoopListener* listener) override;
+    P<IArray> getDisplayDevices() override;
+    /// Through the calling thread's apartment, which it joins as a multi-threaded one when it has none.
+    P<IArray> getGraphicsAdapters() override;
+    P<IEnum> getNetworkAdapters() override;
     P<IFileTimes> getFileTimes(IURI* uri) override;
     bool setThreadExecutionState(int flags) override;
     bool isProcessDPIAware() override;

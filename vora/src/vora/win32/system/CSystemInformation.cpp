@@ -1,17 +1,31 @@
 // The system service's answers about the machine, the user and the process: locale, computer and
 // user names, memory and processors, touch input, the resolution awareness of the process and the
-// state of Controlled Folder Access.
+// state of Controlled Folder Access; and the lists of displays, graphics adapters and network
+// adapters.
+
+#include "vora/win32/system/machineLists.h"
 
 #include <windows.h>
 #include <shellscalingapi.h>
+#include <wrl/client.h>
 
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "vora/core/CException.h"
+#include "vora/core/errors.h"
 #include "vora/stores/IValueStore.h"
+#include "vora/system/IDisplayInformation.h"
+#include "vora/system/IGraphicsAdapter.h"
+#include "vora/system/INetworkAdapterInformation.h"
 #include "vora/text/stringConv.h"
 #include "vora/values/IEnum.h"
+#include "vora/values/WArray.h"
 #include "vora/win32/base/win32Error.h"
+#include "vora/win32/machine/CGraphicsAdapter.h"
+#include "vora/win32/machine/CNetworkAdapterInformation.h"
+#include "vora/win32/machine/CProcessorInformation.h"
 #include "vora/win32/machine/CRegistryValueStore.h"
 #include "vora/win32/system/CSystem.h"
 #include "vora/win32/system/systemInformation.h"
@@ -28,6 +42,10 @@ constexpr int nameSamCompatible = 2;
 constexpr ULONG assumedUserNameSize = 1000;
 /// Room added to the size the system asks for, in case the name grows between the two calls.
 constexpr ULONG userNameSlack = 10;
+/// The room first given to the adapter list; enough for most machines.
+constexpr ULONG firstAdapterListSize = 15000;
+/// How often the adapter list is asked for while it outgrows the room given.
+constexpr int adapterListAttempts = 4;
 /// The process-wide answer of isProcessDPIAware: -1 until worked out, then 0 or 1.
 std::atomic<int> dpiAwareCache{-1};
 
@@ -154,6 +172,56 @@ String controlledFolderAccessText(int code) {
     }
 }
 
+P<IArray> displayDevicesFrom(const CDisplayInformation::Calls& calls) {
+    WArray<IDisplayInformation> devices;
+    // One record for every index, as the system fills it.
+    DISPLAY_DEVICEW device{};
+    device.cb = sizeof device;
+    for (DWORD index = 0; calls.enumDisplayDevices(nullptr, index, &device, 0) == TRUE; ++index) {
+        if ((device.StateFlags & DISPLAY_DEVICE_ATTACHED_TO_DESKTOP) != 0) {
+            devices.add(newObject<CDisplayInformation>(device, calls).get());
+        }
+    }
+    return devices.getArray();
+}
+
+void appendGraphicsAdapters(IEnumWbemClassObject* rows, CWmiWrapper& wmi, IArray* adapters) {
+    for (;;) {
+        Microsoft::WRL::ComPtr<IWbemClassObject> row;
+        ULONG count = 0;
+        const HRESULT result = rows->Next(WBEM_INFINITE, 1, row.GetAddressOf(), &count);
+        if (FAILED(result)) {
+            wmi.setLastResult(result);
+            return;
+        }
+        if (result == WBEM_S_FALSE || count == 0) return;
+        adapters->add(newObject<CGraphicsAdapter>(row.Get()).get());
+        if (result != WBEM_S_NO_ERROR) return;
+    }
+}
+
+P<IArray> networkAdaptersFrom(GetAdaptersAddressesFunction getAdaptersAddresses) {
+    WArray<INetworkAdapterInformation> adapters;
+    ULONG size = firstAdapterListSize;
+    for (int attempt = 0; attempt < adapterListAttempts; ++attempt) {
+        const std::unique_ptr<void, decltype(&std::free)> buffer(std::malloc(size), &std::free);
+        if (!buffer) throw COutOfmemoryException(String("Not enought memory for 'IP_ADAPTER_ADDRESSES'"));
+        auto* const first = static_cast<IP_ADAPTER_ADDRESSES*>(buffer.get());
+        const ULONG result = getAdaptersAddresses(AF_UNSPEC, GAA_FLAG_INCLUDE_PREFIX, nullptr, first, &size);
+        // The list grew meanwhile, and size says how far.
+        if (result == ERROR_BUFFER_OVERFLOW) continue;
+        if (result == NO_ERROR) {
+            for (const IP_ADAPTER_ADDRESSES* record = first; record; record = record->Next) {
+                if (record->IfType == IF_TYPE_ETHERNET_CSMACD || record->IfType == IF_TYPE_IEEE80211) {
+                    adapters.add(newObject<CNetworkAdapterInformation>(record).get());
+                }
+            }
+        }
+        break;
+    }
+    return adapters.getArray();
+}
+
 String CSystem::getUserLanguage() {
     return localeName(&userLocaleName, "Unable to determine the user language of the system");
 }
@@ -223,6 +291,10 @@ int CSystem::getProcessorCount() {
     return static_cast<int>(system.dwNumberOfProcessors);
 }
 
+P<IProcessorInformation> CSystem::getProcessorInformation() {
+    return newObject<CProcessorInformation>();
+}
+
 String CSystem::getUserName() {
     return readUserName(userNameEx_);
 }
@@ -230,6 +302,27 @@ String CSystem::getUserName() {
 bool CSystem::hasTouchInput() {
     if (static_cast<IWin32System*>(this)->isWindowsXPFamily()) return false;
     return touchInputFrom(GetSystemMetrics(SM_DIGITIZER));
+}
+
+P<IArray> CSystem::getDisplayDevices() {
+    return displayDevicesFrom(CDisplayInformation::systemCalls());
+}
+
+P<IArray> CSystem::getGraphicsAdapters() {
+    const P<IArray> adapters = newObject<CArray>(10);
+    const P<CWmiWrapper> wmi = newObject<CWmiWrapper>(false);
+    // Released before the wrapper leaves the apartment the rows live in.
+    Microsoft::WRL::ComPtr<IEnumWbemClassObject> rows;
+    if (wmi->getLastResult() >= 0) {
+        wmi->execQuery(String(CGraphicsAdapter::wmiQuery), rows.GetAddressOf(),
+                       WBEM_FLAG_FORWARD_ONLY | WBEM_FLAG_RETURN_IMMEDIATELY, nullptr);
+    }
+    if (wmi->getLastResult() >= 0 && rows) appendGraphicsAdapters(rows.Get(), *wmi, adapters.get());
+    return adapters;
+}
+
+P<IEnum> CSystem::getNetworkAdapters() {
+    return networkAdaptersFrom(&GetAdaptersAddresses)->enumerate();
 }
 
 bool CSystem::isProcessDPIAware() {
