@@ -5,9 +5,11 @@
 #   dep::avcodec_qvt                                                avcodec_qvt-57.dll, <avresample.h>
 #   dep::ffmpeg (avformat, avcodec, swresample, swscale, avutil)    FFmpeg 5.1, static; ZEL2_WITH_FFMPEG only
 #   dep::wmvcore                                                    import library of wmvcore.dll
+#   benchmark::benchmark dep::libyuv dep::nlohmann                  for the benchmarks; ZEL2_WITH_BENCH only
 # and copies the DLLs that programs need at run time into the bin folder (target zel2_runtime).
 
 option(ZEL2_WITH_FFMPEG "Build FFmpeg 5.1 and offer it as dep::ffmpeg (the stand-in runtime needs it)" ON)
+option(ZEL2_WITH_BENCH "Build the benchmarks and the yardsticks they are timed against (scripts/bench)" OFF)
 
 # Sets ZEL2_DEP_<name> to the folder of each named dependency, building what is missing.
 function(zel2_fetch_dependencies)
@@ -30,6 +32,9 @@ endfunction()
 set(zel2_deps gtest tinyxml avcodec_qvt)
 if(ZEL2_WITH_FFMPEG)
     list(APPEND zel2_deps ffmpeg)
+endif()
+if(ZEL2_WITH_BENCH)
+    list(APPEND zel2_deps benchmark libyuv nlohmann)
 endif()
 zel2_fetch_dependencies(${zel2_deps})
 
@@ -69,6 +74,16 @@ if(ZEL2_WITH_FFMPEG)
     endforeach()
     list(REMOVE_DUPLICATES system_libs)
     target_link_libraries(dep::ffmpeg INTERFACE ${system_libs})
+endif()
+
+if(ZEL2_WITH_BENCH)
+    find_package(benchmark CONFIG REQUIRED PATHS ${ZEL2_DEP_benchmark} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+    add_library(dep::libyuv STATIC IMPORTED GLOBAL)
+    set_target_properties(dep::libyuv PROPERTIES
+        IMPORTED_LOCATION ${ZEL2_DEP_libyuv}/lib/libyuv.a
+        INTERFACE_INCLUDE_DIRECTORIES ${ZEL2_DEP_libyuv}/include)
+    add_library(dep::nlohmann INTERFACE IMPORTED GLOBAL)
+    set_target_properties(dep::nlohmann PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${ZEL2_DEP_nlohmann}/include)
 endif()
 
 # The Windows Media runtime. The compiler brings no import library for it, so one is made from the four

@@ -57,13 +57,11 @@ TEST(SystemFileQueries, FindsNoSizeWhereThereIsNoOneFile) {
 }
 
 TEST(SystemFileQueries, LeavesOtherSchemesToTheFileSystemManager) {
-    const P<IURI> uri = newObject<CURI>("shellid:/0a");
-    try {
-        ISystem::get()->getFileSize(uri.get());
-        ADD_FAILURE() << "no error";
-    } catch (const CMethodNotImplementedError& error) {
-        EXPECT_TRUE(error.getMethod()->equals("CSystem::getFileSize", 0, -1));
-    }
+    // The manager finds no file for a URI of no file of its file systems, and says so as the
+    // service does.
+    EXPECT_THROW(ISystem::get()->getFileSize(newObject<CURI>("shellid:/0a").get()), CFileNotFoundError);
+    EXPECT_THROW(ISystem::get()->getFileSize(newObject<CURI>("registry:HKEY_CURRENT_USER/x").get()),
+                 CFileNotFoundError);
 }
 
 TEST(SystemFileQueries, GivesTheTimesOfAnyURI) {

@@ -25,13 +25,8 @@ TEST(SystemForStores, FileExistsForFileUris) {
     }
     EXPECT_FALSE(system->fileExists(file.uri()->getParentURI().get())) << "a folder is no file";
 
-    // Other schemes wait for the file-system manager.
-    try {
-        system->fileExists(CURI("registry:HKEY_CURRENT_USER/Software").clone().get());
-        ADD_FAILURE() << "answered for another scheme";
-    } catch (const CMethodNotImplementedError& error) {
-        EXPECT_EQ(test::toUtf8(error.getMethod()), "CSystem::fileExists");
-    }
+    // Other schemes go to the file-system manager, where no file system serves the registry.
+    EXPECT_FALSE(system->fileExists(CURI("registry:HKEY_CURRENT_USER/Software").clone().get()));
 }
 
 TEST(SystemForStores, IsWindowsNTAsTheVersionTestSays) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "support/valuesSupport.h"
@@ -51,6 +52,21 @@ TEST(TFrailArray, AWalkSurvivesListenersRemovingThemselvesAndOthers) {
     ASSERT_EQ(called.size(), 3u);
     EXPECT_EQ(called[1], b);
     EXPECT_EQ(list.count(), 3);
+}
+
+TEST(TFrailArray, AReverseWalkStartsAtTheLastEntryAndSkipsWhatWasRemoved) {
+    TFrailArray<IBase> list;
+    std::vector<P<CItem>> items;
+    for (char name : {'a', 'b', 'c'}) {
+        items.push_back(newObject<CItem>(name));
+        list.add(items.back().get(), false);
+    }
+    std::string called;
+    list.forEachReverse([&](IBase* listener) {
+        called += test::letterOf(listener);
+        if (listener == items[2].get()) list.remove(items[1].get());
+    });
+    EXPECT_EQ(called, "ca");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "support/textSupport.h"
 #include "vora/core/queryInterface.h"
+#include "vora/text/stringConv.h"
 #include "vora/values/CVariant.h"
 #include "vora/values/CVariantArray.h"
 #include "vora/values/CVariantMap.h"
@@ -43,6 +44,18 @@ TEST(Variant, OrdersKeysByCodePoints) {
         map.setBool(key, true);
     EXPECT_EQ(keysOf(map), "A B a ab b \xC3\xA9");  // case-sensitive, a prefix first, no locale
     EXPECT_EQ(map.getKeys()->get(4), b.get()) << "the stored key strings themselves";
+}
+
+TEST(Variant, OrdersUtf16KeysByCodePointsToo) {
+    // UTF-16 keys are compared by their units where that is the code-point order; a code point above
+    // U+FFFF (a surrogate pair) still sorts after U+E000, whose unit is larger.
+    CVariantMap map;
+    for (const wchar_t* key : {L"\xD83D\xDE00", L"\xE000", L"zz", L"z", L"\xD83D\xDE01"})
+        map.setBool(stringFromWChar(key, -1), true);
+    map.setBool(utf8("y"), true);
+    EXPECT_EQ(keysOf(map), "y z zz \xEE\x80\x80 \xF0\x9F\x98\x80 \xF0\x9F\x98\x81");
+    EXPECT_TRUE(map.contains(utf8("\xEE\x80\x80"))) << "a UTF-8 key finds the UTF-16 one";
+    EXPECT_TRUE(map.contains(stringFromWChar(L"y", -1)));
 }
 
 TEST(Variant, SettingAKeyAgainReplacesAndReleasesItsValue) {

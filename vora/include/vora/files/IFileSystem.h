@@ -40,7 +40,8 @@ public:
     virtual void addVolumeListener(IFileSystemVolumeListener* listener) = 0;
     /// The listener is held with a reference until it is removed or the file system goes.
     virtual void addVolumeListener(const P<IFileSystemVolumeListener>& listener) = 0;
-    /// A listener added twice is told twice. Removes the first entry of the listener; a listener that was not added changes nothing.
+    /// Removes the first entry of the listener (one added twice is told twice until both entries
+    /// are removed); a listener that was not added changes nothing.
     virtual void removeVolumeListener(IFileSystemVolumeListener* listener) = 0;
     /// The bytes the caller may still write on the URI's volume.
     virtual std::int64_t getAvailableSpace(IURI* uri) = 0;

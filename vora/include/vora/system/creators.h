@@ -7,6 +7,7 @@
 // its service; each makes a new object into out, returns out, and fails only when memory runs out.
 namespace vora {
 class CMersenneTwisterRandomNumberGenerator;
+class IFileSystemManager;
 class IFileTypesManager;
 class IIconFactory;
 class ILogManager;
@@ -29,6 +30,8 @@ P<ISystem>& createSystem(P<ISystem>& out);
 P<ITimeManager>& createTimeManager(P<ITimeManager>& out);
 /// The value-store manager with the registry, XML and JSON factories, asked in this order.
 P<IValueStoreManager>& createValueStoreManager(P<IValueStoreManager>& out);
+/// The file-system manager with the Windows file system registered.
+P<IFileSystemManager>& createFileSystemManager(P<IFileSystemManager>& out);
 P<IFileTypesManager>& createFileTypesManager(P<IFileTypesManager>& out);
 P<IIconFactory>& createIconFactory(P<IIconFactory>& out);
 /// The process-wide generator, seeded from the clock.

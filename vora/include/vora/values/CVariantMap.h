@@ -45,6 +45,12 @@ public:
     int remove(const String& key);
     /// A new array of the key strings themselves, in key order.
     P<IArray> getKeys() const;
+    /// Calls f(key, value) for every entry in key order, the value null where one is stored so,
+    /// without the array of getKeys or a lookup per key. f must not change the map.
+    template <class F>
+    void forEach(F&& f) const {
+        for (const auto& [key, value] : entries_) f(key.get(), value.get());
+    }
     int getCount() const { return static_cast<int>(entries_.size()); }
 
     /// "Key: <key>\nValue: <text>\n" for every entry in key order.

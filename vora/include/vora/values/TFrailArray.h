@@ -44,16 +44,27 @@ public:
     /// removed and be mistaken for it.
     template <class F>
     void forEach(F&& f) const {
+        walk(f, false);
+    }
+    /// The same walk from the last entry to the first.
+    template <class F>
+    void forEachReverse(F&& f) const {
+        walk(f, true);
+    }
+
+private:
+    template <class F>
+    void walk(F& f, bool lastFirst) const {
         std::vector<P<IBase>> snapshot;
         snapshot.reserve(static_cast<std::size_t>(count()));
         for (int k = 0; k < count(); ++k) snapshot.emplace_back(entries_->array()[k].get());
-        for (const P<IBase>& listener : snapshot) {
+        for (std::size_t k = 0; k < snapshot.size(); ++k) {
+            const P<IBase>& listener = snapshot[lastFirst ? snapshot.size() - 1 - k : k];
             if (entries_->array().indexOf(listener.get()) < 0) continue;
             if (T* typed = dynamic_cast<T*>(listener.get())) f(typed);
         }
     }
 
-private:
     P<TCleaningSimpleArray<PFrail<IBase>>> entries_;
 };
 

@@ -7,6 +7,7 @@
 
 #include "jsonEscapes.h"
 #include "vora/core/queryInterface.h"
+#include "vora/text/ICharEncoding.h"
 #include "vora/text/stringConv.h"
 #include "vora/values/CVariant.h"
 #include "vora/values/CVariantArray.h"
@@ -26,31 +27,48 @@ void appendNumber(std::wstring& out, Number value) {
 /// The class of a variant among those the printer knows, by the first cast that the value takes.
 enum class Kind { map, array, string, int32, int64, uint64, boolean, floating, null };
 
-Kind kindOf(const IVariant* value) {
-    if (!value) return Kind::null;
-    // The variant classes are final, so their type says it at once; anything else is cast.
-    const std::type_info& type = typeid(*value);
-    if (type == typeid(CVariantString)) return Kind::string;
-    if (type == typeid(CVariantInt64)) return Kind::int64;
-    if (type == typeid(CVariantMap)) return Kind::map;
-    if (type == typeid(CVariantArray)) return Kind::array;
-    if (type == typeid(CVariantDouble)) return Kind::floating;
-    if (type == typeid(CVariantBoolean)) return Kind::boolean;
-    auto* object = const_cast<IVariant*>(value);
-    if (queryInterface<CVariantMap>(object)) return Kind::map;
-    if (queryInterface<CVariantArray>(object)) return Kind::array;
-    if (queryInterface<CVariantString>(object)) return Kind::string;
-    if (queryInterface<CVariantInt32>(object)) return Kind::int32;
-    if (queryInterface<CVariantInt64>(object)) return Kind::int64;
-    if (queryInterface<CVariantUInt64>(object)) return Kind::uint64;
-    if (queryInterface<CVariantBoolean>(object)) return Kind::boolean;
-    if (queryInterface<CVariantDouble>(object)) return Kind::floating;
-    return Kind::null;
+/// A variant with its kind and the object of that class.
+struct Typed {
+    Kind kind;
+    const void* object;
+
+    template <class T>
+    const T& as() const {
+        return *static_cast<const T*>(object);
+    }
+};
+
+template <class T>
+Typed exactly(Kind kind, const IVariant* value) {
+    // The dynamic type is T itself, so the complete object is a T: no search through the bases.
+    return {kind, static_cast<const T*>(dynamic_cast<const void*>(value))};
 }
 
 template <class T>
-const T& as(const IVariant* value) {
-    return *queryInterface<T>(const_cast<IVariant*>(value));
+Typed cast(Kind kind, const IVariant* value) {
+    return {kind, queryInterface<T>(const_cast<IVariant*>(value))};
+}
+
+Typed typedOf(const IVariant* value) {
+    if (!value) return {Kind::null, nullptr};
+    // The variant classes are final, so their type says it at once; anything else is cast.
+    const std::type_info& type = typeid(*value);
+    if (type == typeid(CVariantString)) return exactly<CVariantString>(Kind::string, value);
+    if (type == typeid(CVariantInt64)) return exactly<CVariantInt64>(Kind::int64, value);
+    if (type == typeid(CVariantMap)) return exactly<CVariantMap>(Kind::map, value);
+    if (type == typeid(CVariantArray)) return exactly<CVariantArray>(Kind::array, value);
+    if (type == typeid(CVariantDouble)) return exactly<CVariantDouble>(Kind::floating, value);
+    if (type == typeid(CVariantBoolean)) return exactly<CVariantBoolean>(Kind::boolean, value);
+    auto* object = const_cast<IVariant*>(value);
+    if (queryInterface<CVariantMap>(object)) return cast<CVariantMap>(Kind::map, value);
+    if (queryInterface<CVariantArray>(object)) return cast<CVariantArray>(Kind::array, value);
+    if (queryInterface<CVariantString>(object)) return cast<CVariantString>(Kind::string, value);
+    if (queryInterface<CVariantInt32>(object)) return cast<CVariantInt32>(Kind::int32, value);
+    if (queryInterface<CVariantInt64>(object)) return cast<CVariantInt64>(Kind::int64, value);
+    if (queryInterface<CVariantUInt64>(object)) return cast<CVariantUInt64>(Kind::uint64, value);
+    if (queryInterface<CVariantBoolean>(object)) return cast<CVariantBoolean>(Kind::boolean, value);
+    if (queryInterface<CVariantDouble>(object)) return cast<CVariantDouble>(Kind::floating, value);
+    return {Kind::null, nullptr};
 }
 
 }  // namespace
@@ -63,29 +81,30 @@ String CJsonPrinter::print(const IVariant* value) {
 }
 
 void CJsonPrinter::printValue(const IVariant* value) {
-    switch (kindOf(value)) {
+    const Typed typed = typedOf(value);
+    switch (typed.kind) {
         case Kind::map:
-            return printObject(as<CVariantMap>(value));
+            return printObject(typed.as<CVariantMap>());
         case Kind::array:
-            return printArray(as<CVariantArray>(value));
+            return printArray(typed.as<CVariantArray>());
         case Kind::string:
             out_ += L'"';
-            escape(as<CVariantString>(value).get());
+            escape(typed.as<CVariantString>().get());
             out_ += L'"';
             return;
         case Kind::int32:
-            return appendNumber(out_, as<CVariantInt32>(value).get());
+            return appendNumber(out_, typed.as<CVariantInt32>().get());
         case Kind::int64:
-            return appendNumber(out_, as<CVariantInt64>(value).get());
+            return appendNumber(out_, typed.as<CVariantInt64>().get());
         case Kind::uint64:
             // The same 64 bits read as signed: the parser keeps every 64-bit integer whole, while a
             // number above that range would come back as a double.
-            return appendNumber(out_, static_cast<std::int64_t>(as<CVariantUInt64>(value).get()));
+            return appendNumber(out_, static_cast<std::int64_t>(typed.as<CVariantUInt64>().get()));
         case Kind::boolean:
-            out_ += as<CVariantBoolean>(value).get() ? L"true" : L"false";
+            out_ += typed.as<CVariantBoolean>().get() ? L"true" : L"false";
             return;
         case Kind::floating: {
-            const double number = as<CVariantDouble>(value).get();
+            const double number = typed.as<CVariantDouble>().get();
             if (std::isfinite(number))
                 appendNumber(out_, number);
             else
@@ -107,21 +126,19 @@ void CJsonPrinter::printObject(const CVariantMap& map) {
     out_ += L'{';
     ++depth_;
     if (pretty_) out_ += L'\n';
-    const int count = map.getCount();
-    // An empty object needs no key array.
-    const P<IArray> keys = count ? map.getKeys() : P<IArray>();
-    for (int k = 0; k < count; ++k) {
-        if (k > 0) out_ += L',';
+    bool first = true;
+    map.forEach([&](const IString* key, const IVariant* value) {
+        if (!first) out_ += L',';
         if (pretty_) {
-            if (k > 0) out_ += L'\n';
+            if (!first) out_ += L'\n';
             out_.append(static_cast<std::size_t>(depth_), L'\t');
         }
-        const String key(queryInterface<IString>(keys->get(k)));
+        first = false;
         out_ += L'"';
-        escape(key);
+        escape(String(key));
         out_ += pretty_ ? L"\": " : L"\":";
-        printValue(map.get(key).get());
-    }
+        printValue(value);
+    });
     --depth_;
     if (pretty_) newLine();
     out_ += L'}';
@@ -146,7 +163,9 @@ void CJsonPrinter::printArray(const CVariantArray& list) {
 }
 
 void CJsonPrinter::escape(const String& text) {
-    const String wide = toWCharString(text);
+    // The units of a UTF-16 string are read where they are; only other strings are converted (a
+    // terminator is not needed, and making one would copy the string).
+    const String wide = text->hasEncoding(utf16EncodingId) ? text : toWCharString(text);
     const auto* units = static_cast<const wchar_t*>(wide->getData());
     const auto count = static_cast<std::size_t>(wide->getByteLength()) / sizeof(wchar_t);
     std::size_t plain = 0;

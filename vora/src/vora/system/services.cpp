@@ -2,6 +2,7 @@
 // layer defines, and the registry makes the service on its first request.
 
 #include "vora/core/CGlobalObjFactory.h"
+#include "vora/files/IFileSystemManager.h"
 #include "vora/files/IFileTypesManager.h"
 #include "vora/files/IIconFactory.h"
 #include "vora/stores/IValueStoreFactory.h"
@@ -40,6 +41,10 @@ const P<IPathes>& IPathes::get() {
 
 const P<IFileTypesManager>& IFileTypesManager::get() {
     return globalObject<IFileTypesManager, win32::createFileTypesManager>();
+}
+
+const P<IFileSystemManager>& IFileSystemManager::get() {
+    return globalObject<IFileSystemManager, win32::createFileSystemManager>();
 }
 
 const P<IIconFactory>& IIconFactory::get() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "vora/core/queryInterface.h"
+#include "vora/text/ICharEncoding.h"
 #include "vora/text/stringConv.h"
 #include "vora/values/CArray.h"
 #include "vora/values/CVariantArray.h"
@@ -84,7 +85,34 @@ P<IVariant> CVariantArray::clone() const {
     return copy;
 }
 
+namespace {
+
+bool isSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit < 0xE000;
+}
+
+/// The order of two UTF-16 texts by their units, a text before every longer one it begins, which is
+/// the order of their code points until a surrogate differs; the generic comparison decides then.
+bool utf16Before(const IString& a, const IString& b) {
+    const auto* x = static_cast<const char16_t*>(a.getData());
+    const auto* y = static_cast<const char16_t*>(b.getData());
+    const auto m = static_cast<std::size_t>(a.getByteLength()) / 2;
+    const auto n = static_cast<std::size_t>(b.getByteLength()) / 2;
+    const std::size_t common = m < n ? m : n;
+    for (std::size_t k = 0; k < common; ++k) {
+        if (x[k] == y[k]) continue;
+        if (isSurrogate(x[k]) || isSurrogate(y[k])) return a.compare(&b, 0, -1) < 0;
+        return x[k] < y[k];
+    }
+    return m < n;
+}
+
+}  // namespace
+
 bool CVariantMap::KeyOrder::operator()(const P<IString>& a, const P<IString>& b) const {
+    // Keys are mostly UTF-16 (the JSON parser makes them so): their units are compared in place.
+    if (a->hasEncoding(utf16EncodingId) && b->hasEncoding(utf16EncodingId) && a->getData() && b->getData())
+        return utf16Before(*a, *b);
     return a->compare(b.get(), 0, -1) < 0;
 }
 

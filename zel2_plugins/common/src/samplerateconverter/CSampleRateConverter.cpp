@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include "vora/core/errors.h"
 #include "vora/streams/CMemoryManager.h"
@@ -54,6 +55,33 @@ void writeSample(unsigned char* out, Sample sample, int bytes) {
     std::memset(out, 0, static_cast<std::size_t>(bytes - 2));
     out[bytes - 2] = static_cast<unsigned char>(bits & 0xFF);
     out[bytes - 1] = static_cast<unsigned char>(bits >> 8);
+}
+
+/// Calls f with the byte count as a constant, so that the per-sample loops are made for each size.
+template <class F>
+void withSampleBytes(int bytes, F&& f) {
+    switch (bytes) {
+        case 1:
+            return f(std::integral_constant<int, 1>());
+        case 2:
+            return f(std::integral_constant<int, 2>());
+        case 3:
+            return f(std::integral_constant<int, 3>());
+        default:
+            return f(std::integral_constant<int, 4>());
+    }
+}
+
+/// The top 16 bits of each sample (an 8-bit one made signed and widened), little-endian.
+template <int Bytes>
+void readSamples(Sample* to, const unsigned char* from, int samples) {
+    for (int k = 0; k < samples; ++k, from += Bytes) {
+        if constexpr (Bytes == 1) {
+            to[k] = static_cast<Sample>((from[0] - 128) * 256);
+        } else {
+            to[k] = static_cast<Sample>(static_cast<std::uint16_t>(from[Bytes - 2] | from[Bytes - 1] << 8));
+        }
+    }
 }
 
 }  // namespace
@@ -115,15 +143,9 @@ CSampleRateConverter::Blocks CSampleRateConverter::prepareChannels(const void* d
 
     auto shorts = memoryManager_->getBlock(checkedSize(std::int64_t{samples} * 2));
     auto* to = static_cast<Sample*>(shorts->getData());
-    const auto* from = static_cast<const unsigned char*>(data);
-    for (int k = 0; k < samples; ++k, from += sourceBytes_) {
-        if (sourceBytes_ == 1) {
-            to[k] = static_cast<Sample>((from[0] - 128) * 256);
-        } else {
-            const int top = sourceBytes_ - 2;
-            to[k] = static_cast<Sample>(static_cast<std::uint16_t>(from[top] | from[top + 1] << 8));
-        }
-    }
+    withSampleBytes(sourceBytes_, [&](auto bytes) {
+        readSamples<bytes()>(to, static_cast<const unsigned char*>(data), samples);
+    });
 
     Blocks blocks;
     std::vector<Sample*> destinations;
@@ -155,7 +177,9 @@ vora::P<vora::IMemoryBlock> CSampleRateConverter::writeResult(const Blocks& outp
                                 ? out + std::size_t{static_cast<std::size_t>(i)} * frames * destinationBytes_
                                 : out + i * destinationBytes_;
         const int step = planar_ ? destinationBytes_ : frameBytes;
-        for (int j = 0; j < frames; ++j, at += step) writeSample(at, samples[j], destinationBytes_);
+        withSampleBytes(destinationBytes_, [&](auto bytes) {
+            for (int j = 0; j < frames; ++j, at += step) writeSample(at, samples[j], bytes());
+        });
     }
     return result;
 }

@@ -18,8 +18,9 @@ class CItemIDList;
 /// "file" URI itself. CURITypeNotSupportedError for other schemes, CError "The ITEMIDLIST does not
 /// refer to a path." for shell items outside the file system.
 P<IURI> resolveShellIdURI(IURI* uri);
-/// The shell's icon URI of a local file or folder; null when the shell gives none. Never throws a
-/// library error.
+/// The shell's icon URI of a local file, folder or drive, as the folder that holds it tells it (the
+/// desktop's own for the shell's root); null when the shell gives none and for a URI that names no
+/// local path. Never throws a library error.
 P<IURI> getShellIconURI(IURI* fileURI, bool open);
 /// The list of a special folder (a CSIDL); null when the shell has none.
 P<CItemIDList> getSpecialFolderItemIDList(int csidl);

@@ -2,12 +2,16 @@
 
 #include <windows.h>
 
+#include <shtypes.h>
+
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <vector>
 
 #include "vora/core/IMutex.h"
 #include "vora/core/P.h"
+#include "vora/files/IFileSystem.h"
 #include "vora/system/CWorkerManager.h"
 #include "vora/system/IPathes.h"
 #include "vora/values/IPartitionedBucket.h"
@@ -63,18 +67,50 @@ public:
     int getProcessorCount() override;
     P<IProcessorInformation> getProcessorInformation() override;
     CallbackList& getLoopCallbacks() override { return loopCallbacks_; }
+    void shellOpen(IURI* uri) override;
     void addSubSystem(const String& type, IBase* object) override;
     bool removeSubSystem(const String& type, IBase* object) override;
     P<IBase> getSubSystem(const String& type) override;
     P<IBase> findSubSystem(const String& type) override;
     /// A snapshot, which later registrations do not change.
     P<IEnum> getSubSystems(const String& type) override;
+    P<IURI> getExecutableURI() override;
+    P<IURI> getAssociatedProgram(IURI* file) override;
+    P<IURI> getLocalAppDataFolder() override;
+    P<IURI> getDesktopFolder() override;
+    P<IURI> getCurrentFolder() override;
     String getUserName() override;
+    P<IURI> getStandardFolder(int kind) override;
+    P<IURI> getFolder(int kind) override;
+    P<IURI> getWindowsFolder() override;
+    P<IURI> getTempFolder() override;
+    /// For one thread at a time, with deleteTempFiles: the list of temporary files has no lock.
+    P<IURI> createTempFile(const String& prefix, const String& suffix) override;
+    void deleteTempFiles() override;
+    P<IURI> createUniqueFile(IURI* folder, const String& prefix, const String& suffix) override;
+    P<IURI> createTempFolder(const String& prefix, const String& suffix) override;
+    P<IURI> createUniqueFolder(IURI* folder, const String& prefix, const String& suffix) override;
     String getLineSeparator() override { return "\r\n"; }
     bool fileExists(IURI* uri) override;
+    bool folderExists(IURI* uri) override;
     std::int64_t getFileSize(IURI* uri) override;
+    P<IFileInformation> getFileInformation(IURI* uri) override;
+    bool isRemovableVolume(IURI* uri) override;
     bool waitForExclusiveAccess(IURI* uri, int timeoutMilliseconds, int pollMilliseconds,
                                 bool mustExist) override;
+    void moveFile(IURI* source, IURI* destination, bool overwrite, IProgressListener* progress) override;
+    void moveFile(IURI* source, IURI* destination, bool overwrite) override;
+    void moveFolder(IURI* source, IURI* destination, bool overwrite) override;
+    bool copyFile(IURI* source, IURI* destination, bool overwrite, IProgressListener* progress) override;
+    bool copyFile(IURI* source, IURI* destination, bool overwrite) override;
+    P<IURI> makeLocalCopy(IURI* folder, IURI* source, IProgressListener* progress) override;
+    bool deleteFile(IURI* uri) override;
+    bool recycleFile(IURI* uri) override;
+    bool deleteFolder(IURI* uri) override;
+    bool deleteFolderTree(IURI* uri) override;
+    bool recycleFolder(IURI* uri) override;
+    bool createFolder(IURI* uri, bool failIfExists) override;
+    void createFolderWithParents(IURI* uri, bool failIfExists) override;
     void runLoop() override;
     void processMessage() override;
     bool processPendingMessages() override;
@@ -97,7 +133,10 @@ public:
     P<IArray> getGraphicsAdapters() override;
     P<IEnum> getNetworkAdapters() override;
     P<IFileTimes> getFileTimes(IURI* uri) override;
+    String cleanFileName(const String& text, const String& replacement) override;
+    String cleanPath(const String& text, const String& replacement, bool allowDriveColon) override;
     bool setThreadExecutionState(int flags) override;
+    P<IURI> rebaseURI(IURI* source, IURI* sourceBase, IURI* targetBase) override;
     bool isProcessDPIAware() override;
     int getProcessDPIAwareness() override;
 
@@ -108,6 +147,17 @@ public:
     bool isShell32VersionAtLeast(int major, int minor) override;
     bool isShlwapiVersionAtLeast(int major, int minor) override;
     bool isComctl32VersionAtLeast(int major, int minor) override;
+    ITEMIDLIST* splitItemIDList(const ITEMIDLIST* list, ITEMIDLIST** last) override;
+    void* bindToParent(const ITEMIDLIST* list, REFIID riid, ITEMIDLIST** last) override;
+    void* bindToObject(const ITEMIDLIST* list, REFIID riid) override;
+    void* getUIObjectOf(const ITEMIDLIST* list, REFIID riid, HWND owner) override;
+    ITEMIDLIST* resolveShellLink(const ITEMIDLIST* list, bool copyWhenNotLink) override;
+    IShellFolder* getDesktopShellFolder() override;
+    String getPathFromItemIDList(const ITEMIDLIST* list, bool resolveLinks) override;
+    P<IURI> getURIFromItemIDList(const ITEMIDLIST* list, bool resolveLinks) override;
+    ITEMIDLIST* copyItemIDList(const ITEMIDLIST* list) override;
+    void freeShellMemory(void* memory) override;
+    void* allocShellMemory(std::size_t bytes) override;
     bool isWindowsNT() override;
     bool isWindows98Or2000OrLater() override;
     bool isWindowsMEOr2000OrLater() override;
@@ -117,6 +167,8 @@ public:
     bool isWindowsVistaOrLater() override;
     bool isWindows7OrLater() override;
     bool isWindows8OrLater() override;
+    P<IURI> getSpecialFolderURI(int csidl) override;
+    bool isRecycleBinItem(IURI* uri) override;
 
     /// The service's own workers; adding and removing leave the tick period alone until a worker
     /// reports a change.
@@ -147,6 +199,24 @@ private:
     int cachedDllVersion(std::atomic<int>& cache, const String& dllName);
     /// The state of Controlled Folder Access for the running program; never throws.
     int getControlledFolderAccessCode();
+    /// The executable's URI, read once by the constructor.
+    void initExecutableURI();
+    /// The "file" URI of a known folder; null when the shell has no path for it.
+    P<IURI> getKnownFolderURI(const KNOWNFOLDERID& id);
+    /// The root of the first fixed drive from C: on; null when there is none.
+    P<IURI> getFirstFixedDriveURI();
+    /// The "shellid" URI of a CSIDL's folder, path or not; null for a CSIDL the system does not know.
+    P<IURI> getSpecialFolderShellURI(int csidl);
+    /// The service's own file system for a "file" URI, the file-system manager for any other.
+    P<IFileSystem> fileSystemFor(IURI* uri);
+    /// The next value of the process-wide generator, drawn under a lock of its own.
+    std::uint32_t drawRandom();
+    /// The local moves of moveFile and moveFolder.
+    void moveLocalFile(IURI* source, IURI* destination, bool overwrite, IProgressListener* progress);
+    void moveLocalFolder(IURI* source, IURI* destination, bool overwrite);
+    /// The text value of a registry key, or defaultValue when the key, the value or the read fails.
+    static String readRegistryString(HKEY root, const String& subKey, const String& valueName,
+                                     const String& defaultValue);
 
     void openMessageWindow();
     void closeMessageWindow();
@@ -177,7 +247,13 @@ private:
     std::atomic<std::int32_t> quitRequested_{0};
     int userValue_ = 0;
     std::deque<P<IAction>> actions_;
+    /// What createTempFile made, for deleteTempFiles.
+    std::vector<P<IURI>> tempFiles_;
+    P<IURI> executableURI_;
     CallbackList loopCallbacks_;
+    /// The file system for "file" URIs, the service's own.
+    P<IFileSystem> fileSystem_;
+    P<IMutex> randomLock_;
 };
 
 }  // namespace vora::win32

@@ -14,6 +14,7 @@
 #include "vora/values/CPartitionedBucket.h"
 #include "vora/values/IEnum.h"
 #include "vora/win32/base/win32Support.h"
+#include "vora/win32/system/CFileSystem.h"
 
 namespace vora::win32 {
 
@@ -40,10 +41,13 @@ CSystem::CSystem()
     pathes_ = IPathes::get();
     // A missing disk or a damaged file becomes an error code for the caller, not a system dialog.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    fileSystem_ = newObject<CFileSystem>();
     lock_ = createMutex();
+    randomLock_ = createMutex();
     userNameEx_ = findGetUserNameEx();
     openMessageWindow();
     std::srand(timeGetTime());
+    initExecutableURI();
 }
 
 CSystem::~CSystem() {

@@ -20,6 +20,7 @@
 #include "vora/system/IGraphicsAdapter.h"
 #include "vora/system/INetworkAdapterInformation.h"
 #include "vora/text/stringConv.h"
+#include "vora/uri/IURI.h"
 #include "vora/values/IEnum.h"
 #include "vora/values/WArray.h"
 #include "vora/win32/base/win32Error.h"
@@ -91,19 +92,6 @@ int userLocaleName(LPWSTR buffer, int size) {
 
 int systemLocaleName(LPWSTR buffer, int size) {
     return GetSystemDefaultLocaleName(buffer, size);
-}
-
-/// The path of the running program with forward slashes, as Controlled Folder Access names are
-/// compared.
-String programPathWithSlashes() {
-    std::vector<wchar_t> path(MAX_PATH);
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) throwWin32Error(GetLastError(), String(nullStringTag), nullptr);
-        if (length < path.size())
-            return stringFromWChar(path.data(), static_cast<int>(length)).replace("\\", "/");
-        path.resize(path.size() * 2);
-    }
 }
 
 }  // namespace
@@ -253,7 +241,8 @@ int CSystem::getControlledFolderAccessCode() {
             const P<IValueStore> allowed =
                 settings->openSubStore("AllowedApplications", IValueStore::accessRead);
             if (!allowed) return controlledFolderAccessBlocked;
-            const String programPath = programPathWithSlashes();
+            const String programPath =
+                uriToPath(getExecutableURI().get(), IPathes::fileSchemeOnly).replace("\\", "/");
             for (const P<IConstEnum> names = allowed->enumValueKeys(); names->hasMoreElements();) {
                 const String name(dynamic_cast<const IString*>(names->nextElement().get()));
                 if (name.replace("\\", "/")->compareIgnoreCase(programPath.get(), 0, -1) == 0) {

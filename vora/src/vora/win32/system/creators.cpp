@@ -1,5 +1,6 @@
 #include "vora/system/creators.h"
 
+#include "vora/files/CFileSystemManager.h"
 #include "vora/log/CLogManager.h"
 #include "vora/stores/CJsonValueStoreFactory.h"
 #include "vora/stores/CValueStoreManager.h"
@@ -9,6 +10,7 @@
 #include "vora/values/CMersenneTwisterRandomNumberGenerator.h"
 #include "vora/win32/files/CDiskStreamFactory.h"
 #include "vora/win32/machine/CRegistryValueStoreFactory.h"
+#include "vora/win32/system/CFileSystem.h"
 #include "vora/win32/system/CFileTypesManager.h"
 #include "vora/win32/system/CIconFactory.h"
 #include "vora/win32/system/CPathes.h"
@@ -55,6 +57,13 @@ P<ISystem>& createSystem(P<ISystem>& out) {
 
 P<ITimeManager>& createTimeManager(P<ITimeManager>& out) {
     out = newObject<CTimeManager>();
+    return out;
+}
+
+P<IFileSystemManager>& createFileSystemManager(P<IFileSystemManager>& out) {
+    const P<IFileSystemManager> manager = newObject<CFileSystemManager>();
+    manager->addFileSystem(newObject<CFileSystem>().get());
+    out = manager;
     return out;
 }
 
