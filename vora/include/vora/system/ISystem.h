@@ -6,13 +6,17 @@
 #include "vora/core/P.h"
 #include "vora/system/CallbackList.h"
 #include "vora/system/IWorker.h"
+#include "vora/system/MemoryStatus.h"
 #include "vora/text/String.h"
+#include "vora/values/CVersion.h"
 
 namespace vora {
 
+class IArray;
 class IEnum;
 class IFileInformation;
 class IFileTimes;
+class IProcessorInformation;
 class IProgressListener;
 class IURI;
 
@@ -54,6 +58,26 @@ public:
 
     // The operations of the other topics join these in their places, in one fixed order.
 
+    // Every answer about the machine, the user and the process below is read from the system at
+    // the moment of the call.
+    /// The user's default locale name, such as "en-US"; CException when the system names none.
+    virtual String getUserLanguage() = 0;
+    /// The system's default locale name; CException when the system names none.
+    virtual String getSystemLanguage() = 0;
+    /// The computer's name; empty when the system does not tell it.
+    virtual String getComputerName() = 0;
+    virtual int getProcessId() = 0;
+    /// The version (major, minor, 0, build) and the display name of the running Windows, asked anew
+    /// at every call; CException when no source gives a version.
+    virtual COSVersionInfo getOSVersion() = 0;
+    /// A sentence on whether the system's protection of folders against unknown programs is on,
+    /// and whether this program is one of those allowed; never an error.
+    virtual String getControlledFolderAccessState() = 0;
+    virtual MemoryStatus getMemoryStatus() = 0;
+    /// The number of logical processors.
+    virtual int getProcessorCount() = 0;
+    /// A new description of the processor, read now.
+    virtual P<IProcessorInformation> getProcessorInformation() = 0;
     /// The calls made after each loop step that did work and whenever the loop is idle.
     virtual CallbackList& getLoopCallbacks() = 0;
     /// Opens the document as the shell does on a double click; a URI of another scheme goes to the
@@ -80,6 +104,9 @@ public:
     virtual P<IURI> getDesktopFolder() = 0;
     /// The process's current folder at the moment of the call, for every thread alike.
     virtual P<IURI> getCurrentFolder() = 0;
+    /// The name of the user the process runs as, with its domain where the system gives one
+    /// ("DOMAIN\user"); the system's failure becomes the library's error.
+    virtual String getUserName() = 0;
     /// The folder of a kind above where it has a path, else its "shellid" URI; a kind without a
     /// folder of its own gives the documents folder.
     virtual P<IURI> getStandardFolder(int kind) = 0;
@@ -189,6 +216,8 @@ public:
     virtual String uriToPath(IURI* uri, int otherSchemes) = 0;
     virtual P<IURI> pathToURI(const String& path) = 0;
     virtual bool isRelativePath(const String& path) = 0;
+    /// Whether a touch screen or pen is ready for input; false on the Windows XP family.
+    virtual bool hasTouchInput() = 0;
     /// Without its message window the loop gets no ticks and a quit request does not wake it.
     virtual void setMessageWindowEnabled(bool enabled) = 0;
     /// Work-loop listeners are told, oldest first, whenever the loop finds no message waiting.
@@ -197,6 +226,15 @@ public:
     virtual void addOwnedWorkLoopListener(IWorkLoopListener* listener) = 0;
     /// Removes one entry of the listener; false when it has none.
     virtual bool removeWorkLoopListener(IWorkLoopListener* listener) = 0;
+    // The lists below are new at every call and the caller's own; empty when the system tells
+    // nothing.
+    /// The IDisplayInformation of every display adapter attached to the desktop.
+    virtual P<IArray> getDisplayDevices() = 0;
+    /// The IGraphicsAdapter of every graphics adapter the system's management service knows.
+    virtual P<IArray> getGraphicsAdapters() = 0;
+    /// The INetworkAdapterInformation of every Ethernet and wireless adapter; loopback, tunnels
+    /// and other kinds are left out. COutOfmemoryException when the system's list finds no room.
+    virtual P<IEnum> getNetworkAdapters() = 0;
     /// A new object with the time stamps of the file, read now; for a URI of any scheme, and never
     /// an error for a file it cannot read, whose times are all 0.
     virtual P<IFileTimes> getFileTimes(IURI* uri) = 0;
@@ -218,6 +256,12 @@ public:
     /// "_" and its hex digits; into a "wpd" or "wmd" tree whose base has a fragment, the result
     /// takes that fragment.
     virtual P<IURI> rebaseURI(IURI* source, IURI* sourceBase, IURI* targetBase) = 0;
+    /// Whether the process draws at the screen's resolution rather than being scaled by the system;
+    /// worked out once for the life of the process.
+    virtual bool isProcessDPIAware() = 0;
+    /// The process's awareness of the screen resolution as the system numbers it (0 unaware,
+    /// 1 system aware, 2 aware of each monitor); 1 where the system cannot tell.
+    virtual int getProcessDPIAwareness() = 0;
 
     /// The process-wide service, made on the first call, on the calling thread; never null.
     static const P<ISystem>& get();

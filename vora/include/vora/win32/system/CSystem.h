@@ -19,6 +19,7 @@
 #include "vora/win32/base/CMessageWindow.h"
 #include "vora/win32/base/CWindowTimer.h"
 #include "vora/win32/system/IWin32System.h"
+#include "vora/win32/system/systemInformation.h"
 
 namespace vora::win32 {
 
@@ -56,6 +57,15 @@ public:
     CSystem();
     ~CSystem() override;
 
+    String getUserLanguage() override;
+    String getSystemLanguage() override;
+    String getComputerName() override;
+    int getProcessId() override;
+    COSVersionInfo getOSVersion() override;
+    String getControlledFolderAccessState() override;
+    MemoryStatus getMemoryStatus() override;
+    int getProcessorCount() override;
+    P<IProcessorInformation> getProcessorInformation() override;
     CallbackList& getLoopCallbacks() override { return loopCallbacks_; }
     void shellOpen(IURI* uri) override;
     void addSubSystem(const String& type, IBase* object) override;
@@ -69,6 +79,7 @@ public:
     P<IURI> getLocalAppDataFolder() override;
     P<IURI> getDesktopFolder() override;
     P<IURI> getCurrentFolder() override;
+    String getUserName() override;
     P<IURI> getStandardFolder(int kind) override;
     P<IURI> getFolder(int kind) override;
     P<IURI> getWindowsFolder() override;
@@ -111,17 +122,31 @@ public:
     String uriToPath(IURI* uri, int otherSchemes) override;
     P<IURI> pathToURI(const String& path) override;
     bool isRelativePath(const String& path) override;
+    bool hasTouchInput() override;
     /// On the loop's thread: the new window belongs to the calling thread.
     void setMessageWindowEnabled(bool enabled) override;
     void addWorkLoopListener(IWorkLoopListener* listener) override;
     void addOwnedWorkLoopListener(IWorkLoopListener* listener) override;
     bool removeWorkLoopListener(IWorkLoopListener* listener) override;
+    P<IArray> getDisplayDevices() override;
+    /// Through the calling thread's apartment, which it joins as a multi-threaded one when it has none.
+    P<IArray> getGraphicsAdapters() override;
+    P<IEnum> getNetworkAdapters() override;
     P<IFileTimes> getFileTimes(IURI* uri) override;
     String cleanFileName(const String& text, const String& replacement) override;
     String cleanPath(const String& text, const String& replacement, bool allowDriveColon) override;
     bool setThreadExecutionState(int flags) override;
     P<IURI> rebaseURI(IURI* source, IURI* sourceBase, IURI* targetBase) override;
+    bool isProcessDPIAware() override;
+    int getProcessDPIAwareness() override;
 
+    int getDllVersion(const String& dllName) override;
+    int getShell32Version() override;
+    int getShlwapiVersion() override;
+    int getComctl32Version() override;
+    bool isShell32VersionAtLeast(int major, int minor) override;
+    bool isShlwapiVersionAtLeast(int major, int minor) override;
+    bool isComctl32VersionAtLeast(int major, int minor) override;
     ITEMIDLIST* splitItemIDList(const ITEMIDLIST* list, ITEMIDLIST** last) override;
     void* bindToParent(const ITEMIDLIST* list, REFIID riid, ITEMIDLIST** last) override;
     void* bindToObject(const ITEMIDLIST* list, REFIID riid) override;
@@ -133,10 +158,16 @@ public:
     ITEMIDLIST* copyItemIDList(const ITEMIDLIST* list) override;
     void freeShellMemory(void* memory) override;
     void* allocShellMemory(std::size_t bytes) override;
-
     bool isWindowsNT() override;
+    bool isWindows98Or2000OrLater() override;
+    bool isWindowsMEOr2000OrLater() override;
+    bool isWindows2000OrLater() override;
+    bool isWindowsXPFamily() override;
+    bool isWindowsXPOrLater() override;
+    bool isWindowsVistaOrLater() override;
+    bool isWindows7OrLater() override;
+    bool isWindows8OrLater() override;
     P<IURI> getSpecialFolderURI(int csidl) override;
-
     bool isRecycleBinItem(IURI* uri) override;
 
     /// The service's own workers; adding and removing leave the tick period alone until a worker
@@ -162,6 +193,12 @@ public:
     virtual bool dispatchToMessageHandlers(MSG* message);
 
 private:
+    /// The display name of the version record, with the facts of the running system.
+    static String buildOSDisplayName(OSVERSIONINFOEXW version);
+    /// The cached version of a library, asked for when the cache holds none yet.
+    int cachedDllVersion(std::atomic<int>& cache, const String& dllName);
+    /// The state of Controlled Folder Access for the running program; never throws.
+    int getControlledFolderAccessCode();
     /// The executable's URI, read once by the constructor.
     void initExecutableURI();
     /// The "file" URI of a known folder; null when the shell has no path for it.
@@ -199,6 +236,12 @@ private:
     P<TFrailArray<IWin32SystemMessageHandler>> messageHandlers_;
     P<TFrailArray<IWorkLoopListener>> workLoopListeners_;
     P<CMessageWindow> messageWindow_;
+    /// Looked up once by the constructor; null where secur32.dll does not offer it.
+    GetUserNameExFunction userNameEx_ = nullptr;
+    // The library versions, -1 until first asked for.
+    std::atomic<int> shell32Version_{-1};
+    std::atomic<int> shlwapiVersion_{-1};
+    std::atomic<int> comctl32Version_{-1};
     P<IMutex> lock_;
     P<IPartitionedBucket> subSystems_;
     std::atomic<std::int32_t> quitRequested_{0};

@@ -13,9 +13,25 @@
 #include "vora/values/CArray.h"
 #include "vora/values/CPartitionedBucket.h"
 #include "vora/values/IEnum.h"
+#include "vora/win32/base/win32Support.h"
 #include "vora/win32/system/CFileSystem.h"
 
 namespace vora::win32 {
+
+namespace {
+
+/// GetUserNameExW of secur32.dll, which stays loaded for the life of the process; null before
+/// Windows 2000, which has no such call.
+GetUserNameExFunction findGetUserNameEx() {
+    if (!isOSVersionAtLeast(5, 0, -1, -1)) return nullptr;
+    const HMODULE secur32 = LoadLibraryA("secur32.dll");
+    if (!secur32) return nullptr;
+    // Through the generic function type, which every function pointer type may be cast from.
+    return reinterpret_cast<GetUserNameExFunction>(
+        reinterpret_cast<void (*)()>(GetProcAddress(secur32, "GetUserNameExW")));
+}
+
+}  // namespace
 
 CSystem::CSystem()
     : asWorker_(newObject<CWorkerManager>()),
@@ -28,6 +44,7 @@ CSystem::CSystem()
     fileSystem_ = newObject<CFileSystem>();
     lock_ = createMutex();
     randomLock_ = createMutex();
+    userNameEx_ = findGetUserNameEx();
     openMessageWindow();
     std::srand(timeGetTime());
     initExecutableURI();
