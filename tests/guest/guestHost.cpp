@@ -28,29 +28,28 @@ std::wstring describeWindow(HWND window, DWORD thread) {
     return std::wstring(name) + L" (" + std::to_wstring(thread) + L")";
 }
 
-/// Calls visit(window, thread) for each top-level and message-only window of this process.
-template <class Visit>
-void forEachWindow(Visit visit) {
-    const DWORD process = GetCurrentProcessId();
-    struct Walk {
-        DWORD process;
-        Visit* visit;
-    } walk{process, &visit};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto& w = *reinterpret_cast<Walk*>(data);
-            DWORD owner = 0;
-            const DWORD thread = GetWindowThreadProcessId(window, &owner);
-            if (owner == w.process) (*w.visit)(window, thread);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&walk));
+/// Collects the windows of one process that EnumWindows hands over.
+struct WindowWalk {
+    DWORD process;
+    std::vector<std::pair<HWND, DWORD>> found;
+};
+
+BOOL CALLBACK collectWindow(HWND window, LPARAM data) {
+    auto& walk = *reinterpret_cast<WindowWalk*>(data);
+    DWORD owner = 0;
+    const DWORD thread = GetWindowThreadProcessId(window, &owner);
+    if (owner == walk.process) walk.found.emplace_back(window, thread);
+    return TRUE;
+}
+
+/// Each top-level and message-only window of this process, with its thread.
+std::vector<std::pair<HWND, DWORD>> windowsOfProcess() {
+    WindowWalk walk{GetCurrentProcessId(), {}};
+    EnumWindows(collectWindow, reinterpret_cast<LPARAM>(&walk));
     for (HWND window = FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr); window;
-         window = FindWindowExW(HWND_MESSAGE, window, nullptr, nullptr)) {
-        DWORD owner = 0;
-        const DWORD thread = GetWindowThreadProcessId(window, &owner);
-        if (owner == process) visit(window, thread);
-    }
+         window = FindWindowExW(HWND_MESSAGE, window, nullptr, nullptr))
+        collectWindow(window, reinterpret_cast<LPARAM>(&walk));
+    return walk.found;
 }
 
 template <class Items>
@@ -115,7 +114,8 @@ ProcessCensus ProcessCensus::take() {
             census.modules.insert(lowerCase(entry.szModule));
         CloseHandle(snapshot);
     }
-    forEachWindow([&](HWND window, DWORD thread) { census.windows.insert(describeWindow(window, thread)); });
+    for (const auto& [window, thread] : windowsOfProcess())
+        census.windows.insert(describeWindow(window, thread));
     WIN32_FIND_DATAW found{};
     if (HANDLE search = FindFirstFileW(L"*", &found); search != INVALID_HANDLE_VALUE) {
         do {
@@ -136,7 +136,7 @@ std::string added(const std::set<std::wstring>& before, const std::set<std::wstr
 
 int windowsOfThread(DWORD thread) {
     int count = 0;
-    forEachWindow([&](HWND, DWORD owner) { count += owner == thread; });
+    for (const auto& [window, owner] : windowsOfProcess()) count += owner == thread;
     return count;
 }
 
