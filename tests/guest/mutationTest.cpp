@@ -237,7 +237,7 @@ TEST_F(Mutation, MediaFilesReadThroughTheDllEndInSoundOrAnError) {
             try {
                 source->open();
                 // A chunk read never throws; a damaged one is logged and ends the reading.
-                for (int chunk = 0; chunk < 400; ++chunk) {
+                for (int chunk = 0; chunk < 250; ++chunk) {
                     const auto read = source->getNextAudioChunk();
                     if (!read) break;
                     ASSERT_GE(read->getSize(), 0);

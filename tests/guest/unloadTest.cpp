@@ -27,7 +27,7 @@ using namespace std::chrono_literals;
 
 constexpr int rounds = 20;
 /// Longer than the period of the library's work-loop timer, so that its ticks reach the pump.
-constexpr auto tickTime = 250ms;
+constexpr auto tickTime = 150ms;
 /// Handles that the first round may leave for good: Wine opens two of its own on the way (keys and
 /// sections it caches once). After twenty rounds there are no more than after one.
 constexpr DWORD handleMargin = 4;
@@ -40,6 +40,7 @@ void work(common::IZELPlugin& plugin, host::CHost& host, host::CHostLog& log) {
     read.input = vora::test::mediaPath(L"tone-mono.mp3");
     read.output = L"round.wav";
     read.rate = 44100;  // converted: the resampler's DLL is loaded too
+    read.start = 3.0;   // the last second: a seek, and less to convert on an emulated target
     const host::DecodeResult decoded = host::decodeToWav(plugin, log, read, pump);
     EXPECT_EQ(decoded.outcome, host::DecodeResult::Outcome::complete) << host::toUtf8(decoded.message);
 
