@@ -30,7 +30,8 @@ public:
     /// The size with writeSize, then the bytes with write.
     void serialize(IDataOutStream* out) override;
     /// False for a negative size, with the block unchanged. A stream that ends early throws
-    /// CEndOfStreamError and leaves the block at the new size with bytes not filled in.
+    /// CEndOfStreamError and leaves the block at the new size with bytes not filled in; when the
+    /// heap cannot give a size that the stream does not hold anyway, the block stays as it was.
     bool deserialize(IDataInStream* in) override;
 
 protected:

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
 #include <typeinfo>
 
 #include "vora/core/errors.h"
@@ -90,7 +91,15 @@ bool CMemoryBlockBase::deserialize(IDataInStream* in) {
     const int size = in->readSize();
     if (size < 0) return false;
     makeOwned();
-    setSize(size);
+    try {
+        setSize(size);
+    } catch (const std::bad_alloc&) {
+        // A damaged size that the heap cannot give, in a stream that does not hold that much,
+        // fails as any short stream does; only a size the stream could fill is the heap's failure.
+        const std::int64_t total = in->getSize();
+        if (total >= 0 && total - in->getPosition() < size) throw CEndOfStreamError();
+        throw;
+    }
     in->readFully(data_, size);
     return true;
 }

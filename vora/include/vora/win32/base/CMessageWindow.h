@@ -82,7 +82,7 @@ private:
 
 /// DispatchMessageW, then passes on what a message window's procedure threw while that dispatch ran.
 /// A window procedure may not let an exception into Windows, so it keeps it for the pump that
-/// dispatched the message; whatever a pump outside the library left kept is dropped here.
+/// dispatched the message; what it catches under a pump outside the library is dropped.
 LRESULT dispatchWindowMessage(const MSG& message);
 
 }  // namespace vora::win32

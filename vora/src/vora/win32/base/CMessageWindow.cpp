@@ -11,8 +11,11 @@ namespace vora::win32 {
 
 namespace {
 
-/// What a message window's procedure caught on this thread, kept for the pump that dispatched.
-thread_local std::exception_ptr pendingException;
+/// Where a message window's procedure leaves what it caught: the slot of the dispatchWindowMessage
+/// now dispatching on this thread, null when none is. A plain pointer on purpose: a thread-local
+/// object with a destructor keeps the DLL loaded until each thread that touched it ends, and then
+/// runs code of the DLL after the host has unloaded it.
+thread_local std::exception_ptr* pendingException = nullptr;
 
 /// Guards the step from a window to its object against the object's destruction on another thread:
 /// a procedure finds the object and takes its reference under it, and the destructor detaches the
@@ -151,7 +154,8 @@ LRESULT CALLBACK CMessageWindow::windowProcedure(HWND window, UINT message, WPAR
     try {
         result = self->handleMessage(message, wParam, lParam);
     } catch (...) {
-        if (!pendingException) pendingException = std::current_exception();
+        // Without a dispatchWindowMessage under way nobody can take it; it is dropped.
+        if (pendingException && !*pendingException) *pendingException = std::current_exception();
     }
     // A window also goes when its thread ends; the object must not use the handle after that.
     if (message == WM_NCDESTROY) self->window_ = nullptr;
@@ -159,9 +163,11 @@ LRESULT CALLBACK CMessageWindow::windowProcedure(HWND window, UINT message, WPAR
 }
 
 LRESULT dispatchWindowMessage(const MSG& message) {
-    pendingException = nullptr;
+    std::exception_ptr caught;
+    std::exception_ptr* const outer = std::exchange(pendingException, &caught);
     const LRESULT result = DispatchMessageW(&message);
-    if (pendingException) std::rethrow_exception(std::exchange(pendingException, nullptr));
+    pendingException = outer;
+    if (caught) std::rethrow_exception(caught);
     return result;
 }
 
