@@ -400,19 +400,22 @@ TEST(FileSystemManager, ASourceThatCannotBeReadLeavesTheDestinationAsItWas) {
     }
 }
 
-TEST(FileSystemManager, AFailingReadEndsTheCopyAndKeepsWhatWasWritten) {
-    OneFileSystem setup;
-    setup.fs->addFile("/a", "abc");
-    setup.fs->failReads("/a");
-    setup.fs->addFile("/b", "old");
-    try {
-        setup.manager->copyFile(setup.uri("/a").get(), setup.uri("/b").get(), true, nullptr);
-        ADD_FAILURE() << "the read error must pass to the caller";
-    } catch (const CException& error) {
-        EXPECT_EQ(messageOf(error), "Input stream read error");
+TEST(FileSystemManager, AFailingReadEndsTheCopyAndPutsBackAFileItWasToReplace) {
+    for (const bool destinationExists : {false, true}) {
+        OneFileSystem setup;
+        setup.fs->addFile("/a", "abc");
+        setup.fs->failReads("/a");
+        if (destinationExists) setup.fs->addFile("/b", "old");
+        try {
+            setup.manager->copyFile(setup.uri("/a").get(), setup.uri("/b").get(), true, nullptr);
+            ADD_FAILURE() << "the read error must pass to the caller";
+        } catch (const CException& error) {
+            EXPECT_EQ(messageOf(error), "Input stream read error");
+        }
+        // A new file keeps what was written; one that was there has its own contents again, and
+        // nothing is left beside it.
+        EXPECT_EQ(setup.fs->tree(), destinationExists ? "/a=abc /b=old" : "/a=abc /b=abc");
     }
-    EXPECT_EQ(setup.fs->contents("/b"), "abc");
-    EXPECT_EQ(setup.fs->contents("/a"), "abc");
 }
 
 TEST(FileSystemManager, ACopyStoppedByTheListenerLosesNothingThatWasThere) {
@@ -426,8 +429,10 @@ TEST(FileSystemManager, ACopyStoppedByTheListenerLosesNothingThatWasThere) {
         // Stopped before a byte was written: the destination was never opened.
         {"first call, new", false, {false}, "<none>"},
         {"first call, existing", true, {false}, "old"},
-        // Stopped after the destination was begun: the part written is deleted.
+        // Stopped after the destination was begun: the part written is deleted, or the file that
+        // was there is put back.
         {"second call, new", false, {true, false}, "<none>"},
+        {"second call, existing", true, {true, false}, "old"},
     };
     for (const auto& c : cases) {
         OneFileSystem setup;
@@ -438,6 +443,7 @@ TEST(FileSystemManager, ACopyStoppedByTheListenerLosesNothingThatWasThere) {
         EXPECT_EQ(setup.fs->contents("/b"), c.destinationAfter) << c.name;
         EXPECT_EQ(setup.fs->contents("/a"), big) << c.name;
         EXPECT_EQ(listener->calls.size(), c.answers.size()) << c.name;
+        EXPECT_EQ(setup.fs->tree().find(".~"), std::string::npos) << c.name << ": nothing left beside";
     }
 }
 
@@ -563,6 +569,28 @@ TEST(FileSystemManager, AFolderMoveThatCannotGoAheadLeavesTheDestinationAsItWas)
                  CFileNotFoundError)
         << "a file is no folder to move";
     EXPECT_EQ(setup.fs->tree(), before);
+}
+
+TEST(FileSystemManager, AFolderMoveThatFailsPutsBackTheTreeItWasToReplace) {
+    // The locked file of the source fails the move after the old tree was deleted; the locked
+    // file of the destination cannot be copied aside, so that tree is never deleted.
+    for (const char* locked : {"/src/b", "/dst/only"}) {
+        OneFileSystem setup;
+        setup.fs->addFile("/src/a", "new");
+        setup.fs->addFile("/src/b", "new b");
+        setup.fs->addFile("/dst/a", "old");
+        setup.fs->addFile("/dst/only", "old only");
+        setup.fs->addFile("/dst/sub/c", "old c");
+        setup.fs->lock(locked);
+        const std::string before = setup.fs->tree();
+        try {
+            setup.manager->moveFolder(setup.uri("/src/").get(), setup.uri("/dst/").get(), true);
+            ADD_FAILURE() << locked << ": the move must fail";
+        } catch (const CFileError& error) {
+            EXPECT_EQ(messageOf(error), "Error moving folder 'mem:/src/' to 'mem:/dst/'.") << locked;
+        }
+        EXPECT_EQ(setup.fs->tree(), before) << locked;
+    }
 }
 
 TEST(FileSystemManager, AFileThatFailsToCopyEndsTheFolderMoveWithTheSourceWhole) {

@@ -443,6 +443,12 @@ TEST(CSystemFiles, LeavesOtherSchemesToTheFileSystemManager) {
     EXPECT_FALSE(sys().copyFile(memory.fs->uri("/d/b.txt").get(), memory.fs->uri("/d/c.txt").get(), false,
                                 newObject<CScriptedListener>(std::vector<bool>{false}).get()));
     EXPECT_EQ(memory.fs->contents("/d/c.txt"), "<none>");
+
+    // A folder named with or without its final "/", with its missing parents.
+    sys().createFolderWithParents(newObject<CURI>("mem:/made/a/").get(), false);
+    sys().createFolderWithParents(newObject<CURI>("mem:/made/b").get(), false);
+    EXPECT_TRUE(sys().folderExists(newObject<CURI>("mem:/made/a/").get()));
+    EXPECT_TRUE(sys().folderExists(newObject<CURI>("mem:/made/b/").get()));
 }
 
 TEST(CSystemFiles, MakesLocalCopiesUnderFreeCleanedNames) {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <set>
 #include <string>
 #include <thread>
@@ -186,6 +188,29 @@ TEST_F(FileSystemVolumeEvents, AnEventGoesToTheListenersAsTheyStoodWhenItBegan) 
     log.clear();
     sendDeviceChange(window, DBT_DEVICEARRIVAL, unitOf('F'));
     EXPECT_EQ(log, (Log{"added arrived F:\\", "remover arrived F:\\"}));
+}
+
+TEST_F(FileSystemVolumeEvents, AListenerMayWaitForAnotherThreadThatChangesTheListeners) {
+    const P<RecordingListener> waiting = listener("waiting");
+    const P<RecordingListener> added = listener("added");
+    ASSERT_NO_FATAL_FAILURE(addFirst(waiting.get()));
+    // Outside the action: were the listeners' lock held through the call, the other thread could
+    // finish only once the event is over, and the test would still end.
+    std::future<void> change;
+    bool changedMeanwhile = false;
+    waiting->action = [&] {
+        if (change.valid()) return;  // the first event only
+        change = std::async(std::launch::async, [&] { fileSystem->addVolumeListener(added.get()); });
+        changedMeanwhile = change.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    };
+    sendDeviceChange(window, DBT_DEVICEARRIVAL, unitOf('E'));
+    change.get();
+    EXPECT_TRUE(changedMeanwhile) << "the other thread was kept waiting until the event was over";
+    EXPECT_EQ(log, (Log{"waiting arrived E:\\"})) << "a listener added during the event misses it";
+
+    log.clear();
+    sendDeviceChange(window, DBT_DEVICEARRIVAL, unitOf('F'));
+    EXPECT_EQ(log, (Log{"added arrived F:\\", "waiting arrived F:\\"}));
 }
 
 TEST_F(FileSystemVolumeEvents, EventsArriveOnTheThreadOfTheWindow) {

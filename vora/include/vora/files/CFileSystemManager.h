@@ -65,8 +65,9 @@ public:
     /// The file system that serves the destination copies; when it cannot, or none serves it, the
     /// manager copies through streams: the source is opened first, so a source that cannot be read
     /// leaves the destination untouched. A copy that the listener stopped deletes what it wrote and
-    /// returns normally. A source and destination that are one file throw CFileError before
-    /// anything is opened.
+    /// returns normally. A file that is replaced is kept beside it until the new copy is whole and
+    /// put back when the copy fails or is stopped. A source and destination that are one file throw
+    /// CFileError before anything is opened.
     void copyFile(IURI* source, IURI* destination, bool overwrite, IProgressListener* progress) override;
     bool deleteFile(IURI* uri, bool toRecycleBin) override;
     bool deleteFolder(IURI* uri, bool toRecycleBin) override;
@@ -85,8 +86,10 @@ public:
     bool moveFile(IURI* source, IURI* destination, bool overwrite, IProgressListener* progress) override;
     /// Refuses, with CFileError and before it changes anything, a source that is no folder and a
     /// destination that is the source, lies inside it or holds it. With overwrite an existing
-    /// destination tree is deleted, not to the recycle bin, only after those checks and once the
-    /// source could be listed; a file that fails to copy after that leaves the source whole.
+    /// destination tree is replaced: it is first copied beside itself, then deleted (not to the
+    /// recycle bin), and put back from that copy when the new tree cannot be made whole; a
+    /// destination that cannot be copied aside is not replaced. A move that fails leaves the
+    /// source whole.
     bool moveFolder(IURI* source, IURI* destination, bool overwrite) override;
 
     void volumeArrived(IFileSystem* source, IURI* volumeRoot) override;
@@ -103,6 +106,14 @@ private:
     P<IFileObject> getFileObjectOrNull(IURI* uri);
     /// Copies the tree and deletes nothing of the source.
     bool moveFolderRecursive(IURI* source, IURI* destination, bool overwrite);
+    /// Copies the entries of the cursor over source into destination, a folder it makes; CFileError
+    /// when destination exists already or cannot be made, or when an entry fails to copy.
+    void copyTree(IURI* source, IURI* destination, IFileObjectCursor* entries);
+    /// Copies a whole file through streams, creating or emptying the destination.
+    void copyWhole(IURI* source, IURI* destination);
+    /// A URI beside uri, in its folder form when uri has it, that names neither a file nor a folder:
+    /// its last name with ".~old" and a number.
+    P<IURI> freeNameBeside(IURI* uri);
     /// The copy by streams of copyFile, under the mutex; false when it stopped after it had begun
     /// to write the destination, which the caller then deletes.
     bool copyByStreams(IURI* source, IURI* destination, bool overwrite, IProgressListener* progress);

@@ -9,6 +9,8 @@
 #include "vora/streams/IStreamManager.h"
 #include "vora/text/IString.h"
 #include "vora/text/IStringLocalizer.h"
+#include "vora/text/stringConv.h"
+#include "vora/uri/CURI.h"
 #include "vora/uri/IURI.h"
 #include "vora/values/CConstArray.h"
 #include "vora/values/CFileTimes.h"
@@ -323,7 +325,8 @@ void CFileSystemManager::copyFile(IURI* source, IURI* destination, bool overwrit
 
 bool CFileSystemManager::copyByStreams(IURI* source, IURI* destination, bool overwrite,
                                        IProgressListener* progress) {
-    if (!overwrite && fileExists(destination)) {
+    const bool replacing = fileExists(destination);
+    if (!overwrite && replacing) {
         throwPairError("vora.CFileSystemManager.CopyFile.Error.FileExists",
                        "Error copying file '%SRC%' to '%DEST%'. The file already exists.", source,
                        destination);
@@ -331,11 +334,68 @@ bool CFileSystemManager::copyByStreams(IURI* source, IURI* destination, bool ove
     // The source first: one that is missing or locked must not cost the destination its contents.
     const P<IInStream> input = IStreamManager::get()->openInStream(source, IStreamFactory::shareRead);
     const P<CDeferredOutStream> output = newObject<CDeferredOutStream>(destination);
-    const bool completed = copyStream(input.get(), output.get(), progress, copyBufferSize);
-    if (completed) output->open();
+    if (!replacing) {
+        const bool completed = copyStream(input.get(), output.get(), progress, copyBufferSize);
+        if (completed) output->open();
+        input->close();
+        output->close();
+        return completed || !output->isOpen();
+    }
+
+    // The file that is replaced is kept beside it until the new copy is whole, and put back when the
+    // copy fails or is stopped once it has begun to write: no file system offers a rename that
+    // would let the copy be made aside instead.
+    const P<IURI> kept = freeNameBeside(destination);
+    copyWhole(destination, kept.get());
+    bool completed = false;
+    try {
+        completed = copyStream(input.get(), output.get(), progress, copyBufferSize);
+        if (completed) output->open();
+        input->close();
+        output->close();
+    } catch (...) {
+        output->close();
+        try {
+            if (output->isOpen()) copyWhole(kept.get(), destination);
+            deleteFile(kept.get(), false);
+        } catch (const CException&) {
+            // The old contents stay under the name beside; the copy's own failure is reported.
+        }
+        throw;
+    }
+    if (!completed && output->isOpen()) copyWhole(kept.get(), destination);
+    deleteFile(kept.get(), false);
+    return true;
+}
+
+void CFileSystemManager::copyWhole(IURI* source, IURI* destination) {
+    const P<IStreamFactory> streams = IStreamManager::get();
+    const P<IInStream> input = streams->openInStream(source, IStreamFactory::shareRead);
+    const P<IOutStream> output =
+        streams->openOutStream(destination, IStreamFactory::shareNone, IStreamFactory::createAlways, false);
+    copyStream(input.get(), output.get(), nullptr, copyBufferSize);
     input->close();
     output->close();
-    return completed || !output->isOpen();
+}
+
+P<IURI> CFileSystemManager::freeNameBeside(IURI* uri) {
+    constexpr int attempts = 1000;
+    const bool folder = uri->isDirectory();
+    String path = uri->hasPath() ? uri->getPath() : String();
+    if (folder) path = path.slice(0, path->getLength() - 1);
+    const String none(nullStringTag);
+    for (int n = 1; n <= attempts; ++n) {
+        const String name = path + ".~old" + intToString(n);
+        const auto beside = [&](const String& text) -> P<IURI> {
+            return newObject<CURI>(uri->getScheme(), text, uri->hasHost() ? uri->getHost() : none,
+                                   uri->getPortString(), uri->getUserInfo(), none, none);
+        };
+        const P<IURI> asFile = beside(name);
+        const P<IURI> asFolder = beside(name + "/");
+        if (!fileExists(asFile.get()) && !folderExists(asFolder.get())) return folder ? asFolder : asFile;
+    }
+    throw CFileError(localize("vora.CFileSystemManager.NoFreeName", "No free name beside '%URI%'.")
+                         .replace("%URI%", uri->toString()));
 }
 
 bool CFileSystemManager::deleteFile(IURI* uri, bool toRecycleBin) {
@@ -444,8 +504,42 @@ bool CFileSystemManager::moveFolderRecursive(IURI* source, IURI* destination, bo
     }
     if (!folderExists(source)) throw CFileNotFoundError(source);
     const P<IFileObjectCursor> entries = createFolderCursor(source, String(nullStringTag));
+    if (!overwrite || !folderExists(destination)) {
+        copyTree(source, destination, entries.get());
+        return true;
+    }
 
-    if (overwrite && folderExists(destination)) deleteFolderTree(destination, false);
+    // The tree that is replaced is copied beside it first and put back when the new one cannot be
+    // made whole; it is deleted only once the new tree is complete.
+    const P<IURI> kept = freeNameBeside(destination);
+    try {
+        copyTree(destination, kept.get(), createFolderCursor(destination, String(nullStringTag)).get());
+    } catch (const CError&) {
+        try {
+            deleteFolderTree(kept.get(), false);
+        } catch (const CError&) {
+            // Only a copy is left there; the destination is as it was.
+        }
+        throwMoveFolderFailed(source, destination);
+    }
+    try {
+        deleteFolderTree(destination, false);
+        copyTree(source, destination, entries.get());
+    } catch (...) {
+        try {
+            deleteFolderTree(destination, false);
+            copyTree(kept.get(), destination, createFolderCursor(kept.get(), String(nullStringTag)).get());
+            deleteFolderTree(kept.get(), false);
+        } catch (const CException&) {
+            // The old tree stays under the name beside; the move's own failure is reported.
+        }
+        throw;
+    }
+    deleteFolderTree(kept.get(), false);
+    return true;
+}
+
+void CFileSystemManager::copyTree(IURI* source, IURI* destination, IFileObjectCursor* entries) {
     if (folderExists(destination)) {
         throwPairError("vora.CFileSystemManager.MoveFolderFailed.FolderExists",
                        "Error moving folder '%SRC%' to '%DEST%'. The folder already exists.", source,
@@ -469,16 +563,16 @@ bool CFileSystemManager::moveFolderRecursive(IURI* source, IURI* destination, bo
             throwMoveFolderFailed(source, destination);
         }
         if (entries->isFolder()) {
-            moveFolderRecursive(entry.get(), target.get(), overwrite);
+            copyTree(entry.get(), target.get(), createFolderCursor(entry.get(), String(nullStringTag)).get());
             continue;
         }
         try {
-            copyFile(entry.get(), target.get(), overwrite, nullptr);
+            // The tree is new: a file that is there already was not put there by this copy.
+            copyFile(entry.get(), target.get(), false, nullptr);
         } catch (const CError&) {
             throwMoveFolderFailed(source, destination);
         }
     }
-    return true;
 }
 
 void CFileSystemManager::volumeArrived(IFileSystem*, IURI* volumeRoot) {

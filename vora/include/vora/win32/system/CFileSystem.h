@@ -23,10 +23,10 @@ namespace vora::win32 {
 ///
 /// Volume events come from a hidden message window that the first addVolumeListener makes on the
 /// calling thread: they arrive only while that thread dispatches window messages, and listeners
-/// are called there, newest first. One re-entrant lock guards the listeners and the window; it is
-/// held while the listeners are called, so a listener may add and remove listeners, itself
-/// included, but must not wait for another thread that does. Every other operation keeps no state
-/// and may run on any thread at once.
+/// are called there, newest first, as they stood when the event came. One re-entrant lock guards
+/// the listeners and the window; it is not held while a listener is called, so a listener may add
+/// and remove listeners, itself included, or wait for another thread that does. Every other
+/// operation keeps no state and may run on any thread at once.
 ///
 /// The disk-changing operations hold to one rule: one that fails or is stopped loses nothing that
 /// was there before, and touches nothing outside what it was asked to change. A folder link met in
@@ -102,6 +102,8 @@ private:
     /// Tells every listener of the root's arrival or removal; false for an empty root or one that
     /// has no URI.
     bool fireVolumeEvent(const String& rootPath, bool arrived);
+    /// Whether the listener has an entry now.
+    bool isListening(IFileSystemVolumeListener* listener);
 
     static DWORD CALLBACK copyProgressRoutine(LARGE_INTEGER totalFileSize,
                                               LARGE_INTEGER totalBytesTransferred, LARGE_INTEGER streamSize,

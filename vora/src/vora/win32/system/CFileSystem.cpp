@@ -9,6 +9,7 @@
 #include <string_view>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 #include "vora/core/errors.h"
 #include "vora/files/IIconFactory.h"
@@ -180,6 +181,13 @@ void CFileSystem::removeVolumeListener(IFileSystemVolumeListener* listener) {
     volumeListeners_->remove(listener);
 }
 
+bool CFileSystem::isListening(IFileSystemVolumeListener* listener) {
+    const CMutexLock lock(lock_);
+    for (int k = 0; k < volumeListeners_->count(); ++k)
+        if (volumeListeners_->at(k) == listener) return true;
+    return false;
+}
+
 std::int64_t CFileSystem::getAvailableSpace(IURI* uri) {
     const P<IFileSystemVolume> volume = getVolume(uri);
     auto* windowsVolume = dynamic_cast<IWin32FileSystemVolume*>(volume.get());
@@ -279,16 +287,25 @@ bool CFileSystem::fireVolumeEvent(const String& rootPath, bool arrived) {
     if (rootPath->isEmpty()) return false;
     const P<IURI> root = IPathes::get()->pathToURI(rootPath);
     if (!root) return false;
-    // The walk goes over the listeners as they stood when it began, newest first, and skips one
-    // that a listener removed meanwhile; the lock keeps other threads' changes out of it.
-    const CMutexLock lock(lock_);
-    volumeListeners_->forEachReverse([&](IFileSystemVolumeListener* listener) {
+    // The listeners as they stand now, newest first, each held for its call. They are called
+    // without the lock: a listener may wait for a thread that adds or removes listeners, and the
+    // file-system manager, a listener itself, calls in here under its own lock. One that was
+    // removed meanwhile is skipped.
+    std::vector<P<IFileSystemVolumeListener>> listeners;
+    {
+        const CMutexLock lock(lock_);
+        for (int k = volumeListeners_->count() - 1; k >= 0; --k)
+            if (IFileSystemVolumeListener* listener = volumeListeners_->at(k))
+                listeners.emplace_back(listener);
+    }
+    for (const P<IFileSystemVolumeListener>& listener : listeners) {
+        if (!isListening(listener.get())) continue;
         if (arrived) {
             listener->volumeArrived(this, root.get());
         } else {
             listener->volumeRemoved(this, root.get());
         }
-    });
+    }
     return true;
 }
 

@@ -610,7 +610,8 @@ void CSystem::createFolderWithParents(IURI* uri, bool failIfExists) {
             createFolderWithParents(parent.get(), failIfExists);
         if (folderExists(parent.get())) createFolder(uri, failIfExists);
     }
-    if (!folderExists(uri)) {
+    // Asked in its folder form: the file-system manager finds no folder by a URI without its "/".
+    if (!folderExists(asFolderURI(uri).get())) {
         // A parent that could not be made leaves the folder missing: the caller learns it here, not
         // from a later use of a folder that is not there.
         throw CError(localize("vora.CFileSystem.CreateFolderFailed", "Error creating folder '%DIR%' (%MSG%).")
