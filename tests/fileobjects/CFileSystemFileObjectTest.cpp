@@ -270,7 +270,7 @@ TEST(FileSystemFileObject, TheTypeNameIsTheDescriptionOfTheExtensionsType) {
     EXPECT_EQ(toUtf8(object.getTypeName()), "Zel Test Document");
 }
 
-TEST(FileSystemFileObject, TakesEachFormOfItsIconFromTheShellOnce) {
+TEST(FileSystemFileObject, AsksTheShellForEachIconAnew) {
     const TempFolder folder("fileobject");
     for (const std::wstring& path : {folder.write(L"a.txt", ""), folder.makeFolder(L"sub") + L"\\"}) {
         const std::string what = toUtf8(stringFromWChar(path.c_str(), -1));
@@ -280,7 +280,11 @@ TEST(FileSystemFileObject, TakesEachFormOfItsIconFromTheShellOnce) {
             const P<IURI> icon = object.getIcon(open);
             ASSERT_TRUE(icon) << what << open;
             EXPECT_TRUE(icon->equals(getShellIconURI(uri.get(), open).get())) << what << open;
-            EXPECT_EQ(object.getIcon(open), icon) << what << open << ": kept";
+            // Each caller gets a URI of its own: a "winHandle" URI hands its icon over only once, so
+            // one kept and handed out twice would let two icon objects destroy the same icon.
+            const P<IURI> again = object.getIcon(open);
+            EXPECT_NE(again.get(), icon.get()) << what << open;
+            EXPECT_TRUE(again->equals(icon.get())) << what << open;
         }
     }
 }
