@@ -238,6 +238,13 @@ TEST(FileSystemFileObject, TheDriveOfThePrefixIsAFolderNamedAfterItsLabel) {
     }
 }
 
+TEST(FileSystemFileObject, ADriveThatIsNotThereIsNotFound) {
+    // A drive root goes its own way, through the drive's attributes and volume; the test prefix has no Q:.
+    ASSERT_EQ(GetFileAttributesW(L"Q:\\"), INVALID_FILE_ATTRIBUTES);
+    const P<IURI> uri = newObject<CURI>(String("file:///Q:/"));
+    EXPECT_THROW(CFileSystemFileObject object(uri.get()), CFileNotFoundError);
+}
+
 /// A made-up extension registered with a description, removed again afterwards.
 class Registration {
 public:
