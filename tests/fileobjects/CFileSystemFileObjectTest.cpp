@@ -223,18 +223,21 @@ TEST(FileSystemFileObject, TheDriveOfThePrefixIsAFolderNamedAfterItsLabel) {
     std::array<wchar_t, MAX_PATH + 1> label{};
     ASSERT_TRUE(
         GetVolumeInformationW(L"C:\\", label.data(), MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0));
-    // The drive as the URI writes it: its last segment.
+    // The drive as the URI writes it: its last segment. Without its final "/" the URI still names
+    // the drive, not the current folder on it.
     for (const std::wstring letter : {L"C:", L"c:"}) {
-        const std::string text = "file:///" + toUtf8(stringFromWChar(letter.c_str(), -1)) + "/";
-        const P<IURI> uri = newObject<CURI>(String(text.c_str()));
-        CFileSystemFileObject drive(uri.get());
-        EXPECT_EQ(nameOf(drive), label[0] ? std::wstring(label.data()) + L" (" + letter + L")" : letter)
-            << text;
-        EXPECT_TRUE(drive.isFolder()) << text;
-        EXPECT_TRUE(drive.hasSubFolders()) << text;
-        // What the volume device does not tell stays zero, never a failed call's value.
-        EXPECT_GE(drive.getSize(), 0) << text;
-        EXPECT_NE(drive.getSize(), 0xFFFFFFFF) << text;
+        for (const char* end : {"/", ""}) {
+            const std::string text = "file:///" + toUtf8(stringFromWChar(letter.c_str(), -1)) + end;
+            const P<IURI> uri = newObject<CURI>(String(text.c_str()));
+            CFileSystemFileObject drive(uri.get());
+            EXPECT_EQ(nameOf(drive), label[0] ? std::wstring(label.data()) + L" (" + letter + L")" : letter)
+                << text;
+            EXPECT_TRUE(drive.isFolder()) << text;
+            EXPECT_TRUE(drive.hasSubFolders()) << text;
+            // What the volume device does not tell stays zero, never a failed call's value.
+            EXPECT_GE(drive.getSize(), 0) << text;
+            EXPECT_NE(drive.getSize(), 0xFFFFFFFF) << text;
+        }
     }
 }
 
