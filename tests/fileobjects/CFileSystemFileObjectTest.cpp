@@ -223,19 +223,29 @@ TEST(FileSystemFileObject, TheDriveOfThePrefixIsAFolderNamedAfterItsLabel) {
     std::array<wchar_t, MAX_PATH + 1> label{};
     ASSERT_TRUE(
         GetVolumeInformationW(L"C:\\", label.data(), MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0));
-    // The drive as the URI writes it: its last segment.
+    // The drive as the URI writes it: its last segment. Without its final "/" the URI still names
+    // the drive, not the current folder on it.
     for (const std::wstring letter : {L"C:", L"c:"}) {
-        const std::string text = "file:///" + toUtf8(stringFromWChar(letter.c_str(), -1)) + "/";
-        const P<IURI> uri = newObject<CURI>(String(text.c_str()));
-        CFileSystemFileObject drive(uri.get());
-        EXPECT_EQ(nameOf(drive), label[0] ? std::wstring(label.data()) + L" (" + letter + L")" : letter)
-            << text;
-        EXPECT_TRUE(drive.isFolder()) << text;
-        EXPECT_TRUE(drive.hasSubFolders()) << text;
-        // What the volume device does not tell stays zero, never a failed call's value.
-        EXPECT_GE(drive.getSize(), 0) << text;
-        EXPECT_NE(drive.getSize(), 0xFFFFFFFF) << text;
+        for (const char* end : {"/", ""}) {
+            const std::string text = "file:///" + toUtf8(stringFromWChar(letter.c_str(), -1)) + end;
+            const P<IURI> uri = newObject<CURI>(String(text.c_str()));
+            CFileSystemFileObject drive(uri.get());
+            EXPECT_EQ(nameOf(drive), label[0] ? std::wstring(label.data()) + L" (" + letter + L")" : letter)
+                << text;
+            EXPECT_TRUE(drive.isFolder()) << text;
+            EXPECT_TRUE(drive.hasSubFolders()) << text;
+            // What the volume device does not tell stays zero, never a failed call's value.
+            EXPECT_GE(drive.getSize(), 0) << text;
+            EXPECT_NE(drive.getSize(), 0xFFFFFFFF) << text;
+        }
     }
+}
+
+TEST(FileSystemFileObject, ADriveThatIsNotThereIsNotFound) {
+    // A drive root goes its own way, through the drive's attributes and volume; the test prefix has no Q:.
+    ASSERT_EQ(GetFileAttributesW(L"Q:\\"), INVALID_FILE_ATTRIBUTES);
+    const P<IURI> uri = newObject<CURI>(String("file:///Q:/"));
+    EXPECT_THROW(CFileSystemFileObject object(uri.get()), CFileNotFoundError);
 }
 
 /// A made-up extension registered with a description, removed again afterwards.
@@ -270,7 +280,7 @@ TEST(FileSystemFileObject, TheTypeNameIsTheDescriptionOfTheExtensionsType) {
     EXPECT_EQ(toUtf8(object.getTypeName()), "Zel Test Document");
 }
 
-TEST(FileSystemFileObject, TakesEachFormOfItsIconFromTheShellOnce) {
+TEST(FileSystemFileObject, AsksTheShellForEachIconAnew) {
     const TempFolder folder("fileobject");
     for (const std::wstring& path : {folder.write(L"a.txt", ""), folder.makeFolder(L"sub") + L"\\"}) {
         const std::string what = toUtf8(stringFromWChar(path.c_str(), -1));
@@ -280,7 +290,11 @@ TEST(FileSystemFileObject, TakesEachFormOfItsIconFromTheShellOnce) {
             const P<IURI> icon = object.getIcon(open);
             ASSERT_TRUE(icon) << what << open;
             EXPECT_TRUE(icon->equals(getShellIconURI(uri.get(), open).get())) << what << open;
-            EXPECT_EQ(object.getIcon(open), icon) << what << open << ": kept";
+            // Each caller gets a URI of its own: a "winHandle" URI hands its icon over only once, so
+            // one kept and handed out twice would let two icon objects destroy the same icon.
+            const P<IURI> again = object.getIcon(open);
+            EXPECT_NE(again.get(), icon.get()) << what << open;
+            EXPECT_TRUE(again->equals(icon.get())) << what << open;
         }
     }
 }

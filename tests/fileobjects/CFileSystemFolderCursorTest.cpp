@@ -65,6 +65,9 @@ std::vector<std::wstring> namesListed(IURI* folder, const String& pattern) {
     return namesOf(walk(cursor));
 }
 
+/// The sub-folder of Tree, named so that its URI must quote it.
+const std::wstring subName = test::awkwardName + L" dir";
+
 /// A folder with two files, one of them hidden and read-only, and a folder with one file.
 class Tree {
 public:
@@ -72,8 +75,8 @@ public:
         folder.write(L"a.txt", "abc");
         hidden = folder.write(test::awkwardName + L".txt", "hidden");
         SetFileAttributesW(hidden.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
-        sub = folder.makeFolder(L"sub dir");
-        folder.write(L"sub dir\\inner.log", "inner");
+        sub = folder.makeFolder(subName);
+        folder.write(subName + L"\\inner.log", "inner");
     }
     TempFolder folder{"cursor"};
     std::wstring hidden;
@@ -104,7 +107,7 @@ TEST(FileSystemFolderCursor, ListsEachEntryOnceWithItsFindData) {
     } expected[] = {
         {hiddenName, false, 6, IFileObject::attributeHidden | IFileObject::attributeReadOnly, tree.hidden},
         {L"a.txt", false, 3, 0, tree.folder.pathOf(L"a.txt")},
-        {L"sub dir", true, 0, 0, tree.sub + L"\\"},
+        {subName, true, 0, 0, tree.sub + L"\\"},
     };
     for (const auto& want : expected) {
         const auto found =
@@ -129,7 +132,7 @@ TEST(FileSystemFolderCursor, ListsEachEntryOnceWithItsFindData) {
 TEST(FileSystemFolderCursor, APatternListsOnlyTheEntriesThatMatch) {
     const Tree tree;
     const P<IURI> uri = tree.folder.uri();
-    const std::vector<std::wstring> all = {test::awkwardName + L".txt", L"a.txt", L"sub dir"};
+    const std::vector<std::wstring> all = {subName, test::awkwardName + L".txt", L"a.txt"};
     EXPECT_EQ(namesListed(uri.get(), none), all);
     EXPECT_EQ(namesListed(uri.get(), ""), all);
     EXPECT_EQ(namesListed(uri.get(), "*.txt"),
@@ -235,6 +238,7 @@ TEST(FileSystemFolderCursor, EachEntryHasItsOwnIcon) {
         EXPECT_TRUE(icon->equals(getShellIconURI(cursor.getURI().get(), false).get()))
             << what << ": " << toUtf8(icon->toString());
         EXPECT_TRUE(cursor.getIcon(true)->equals(getShellIconURI(cursor.getURI().get(), true).get())) << what;
+        EXPECT_NE(cursor.getIcon(false).get(), icon.get()) << what << ": a URI of its own for each caller";
         icons.push_back(icon);
     }
     ASSERT_EQ(icons.size(), 2u);

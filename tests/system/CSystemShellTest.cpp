@@ -367,5 +367,20 @@ TEST_F(SystemShell, TheRecycleBinTestIsFalseForOrdinaryItemsAndWhatTheShellCanno
     for (const auto& [what, uri] : cases) EXPECT_FALSE(system->isRecycleBinItem(uri.get())) << what;
 }
 
+TEST_F(SystemShell, KnowsTheRecycleBinByItsClass) {
+    // The bin's parsing name, which the paths service gives as the path of this URI.
+    const P<IURI> bin = newObject<CURI>(String("file:///::{645FF040-5081-101B-9F08-00AA002F954E}"));
+    const OwnedList list = parse(L"::{645FF040-5081-101B-9F08-00AA002F954E}");
+    ASSERT_TRUE(list);
+    ComPtr<IShellFolder> parent;
+    PCUITEMID_CHILD item = nullptr;
+    ASSERT_EQ(SHBindToParent(list.get(), IID_PPV_ARGS(&parent), &item), S_OK);
+    SHDESCRIPTIONID description{};
+    if (FAILED(SHGetDataFromIDListW(parent.Get(), item, SHGDFIL_DESCRIPTIONID, &description,
+                                    sizeof description)))
+        GTEST_SKIP() << "this shell gives no class for its items";
+    EXPECT_TRUE(system->isRecycleBinItem(bin.get()));
+}
+
 }  // namespace
 }  // namespace vora::win32

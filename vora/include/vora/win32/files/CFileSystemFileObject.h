@@ -13,10 +13,10 @@ namespace vora::win32 {
 /// read when it was made and is not read again; only the two setters reach the disk, changing the
 /// file first and the object after, so that a failed setter leaves the object as it was.
 ///
-/// A drive root (D:\) is a folder named after its volume label and drive, "Data (D:)", or the drive
-/// alone; its size and times are those of the volume device, zero when that cannot be opened or
-/// does not tell them. A folder's URI may end with "/" or not; both name the folder itself. A URI
-/// with wildcards describes the first entry that matches.
+/// A drive root (D:\, named by file:///D:/ or file:///D:) is a folder named after its volume label
+/// and drive, "Data (D:)", or the drive alone; its size and times are those of the volume device,
+/// zero when that cannot be opened or does not tell them. A folder's URI may end with "/" or not;
+/// both name the folder itself. A URI with wildcards describes the first entry that matches.
 class CFileSystemFileObject final : public CFindDataFileObject {
 public:
     /// Throws CFileNotFoundError for the URI when it names nothing, CError with the system's text

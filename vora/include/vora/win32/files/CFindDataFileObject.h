@@ -13,8 +13,9 @@ namespace vora::win32 {
 /// The IFileObject answers of one local entry as a WIN32_FIND_DATAW describes it, shared by the
 /// file-system file object and the folder cursor. Type, name, size, times and attributes come from
 /// the record alone; the setters change the entry on disk first, through getURI, and the record
-/// after, so a failed setter leaves the record as it was. The icon of each form is asked of the
-/// shell once and kept until forgetIcons.
+/// after, so a failed setter leaves the record as it was. The icon is asked of the shell on every
+/// call and not kept: a "winHandle" icon URI owns its icon and hands it to whoever loads it first,
+/// so the same URI handed out twice would give two owners of one icon.
 ///
 /// The subclass fills the record and says what the entry's URI and type name are.
 class CFindDataFileObject : public CObject, public virtual IFileObject {
@@ -35,19 +36,14 @@ public:
     int getAttributes() override;
     /// Throws what CFileSystemFileObject::setFileAttributes throws.
     void setAttributes(int bits) override;
-    /// Null when the shell gives no icon.
+    /// A new answer of the shell on every call; null when it gives no icon.
     P<IURI> getIcon(bool open) override;
 
 protected:
     CFindDataFileObject() = default;
 
-    /// For the subclass to fill; it calls forgetIcons when the record turns to another entry.
+    /// For the subclass to fill.
     WIN32_FIND_DATAW findData_{};
-    void forgetIcons();
-
-private:
-    P<IURI> openIcon_;
-    P<IURI> closedIcon_;
 };
 
 }  // namespace vora::win32

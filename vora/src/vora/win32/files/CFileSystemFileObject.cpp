@@ -33,9 +33,12 @@ const wchar_t* wideData(const String& wide) {
 }
 
 /// The Windows path of the entry, through the system service as every file operation of the
-/// library takes it.
+/// library takes it. A drive written without its separator (file:///D:) is the drive's root: the
+/// bare D: would be read as the current folder on that drive, another entry.
 String pathOf(IURI* uri) {
-    return ISystem::get()->uriToPath(uri, IPathes::fileSchemeOnly);
+    const String path = ISystem::get()->uriToPath(uri, IPathes::fileSchemeOnly);
+    if (path->getLength() == 2 && path->charAt(1) == ':') return path + "\\";
+    return path;
 }
 
 bool isDriveRoot(const String& path) {

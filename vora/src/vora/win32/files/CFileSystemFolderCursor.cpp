@@ -64,7 +64,6 @@ bool CFileSystemFolderCursor::next() {
 }
 
 void CFileSystemFolderCursor::advance() {
-    forgetIcons();
     if (!FindNextFileW(findHandle_, &findData_)) {
         FindClose(findHandle_);
         findHandle_ = INVALID_HANDLE_VALUE;

@@ -70,14 +70,7 @@ void CFindDataFileObject::setAttributes(int bits) {
 }
 
 P<IURI> CFindDataFileObject::getIcon(bool open) {
-    P<IURI>& icon = open ? openIcon_ : closedIcon_;
-    if (!icon) icon = getShellIconURI(getURI().get(), open);
-    return icon;
-}
-
-void CFindDataFileObject::forgetIcons() {
-    openIcon_.reset();
-    closedIcon_.reset();
+    return getShellIconURI(getURI().get(), open);
 }
 
 }  // namespace vora::win32
