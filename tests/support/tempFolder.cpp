@@ -47,11 +47,16 @@ void removeTree(const std::wstring& folder) {
 }  // namespace
 
 TempFolder::TempFolder(std::string_view stem) {
+    // A run that crashed leaves its folders, and process ids come round again: take the next free
+    // name rather than a folder that holds another run's files.
     static std::atomic<int> counter{0};
-    path_ = currentFolder() + L"\\" + std::wstring(stem.begin(), stem.end()) + L"-" +
-            std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
-    if (!CreateDirectoryW(path_.c_str(), nullptr))
-        throw std::runtime_error("the temporary folder was not made");
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        path_ = currentFolder() + L"\\" + std::wstring(stem.begin(), stem.end()) + L"-" +
+                std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
+        if (CreateDirectoryW(path_.c_str(), nullptr)) return;
+        if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+    }
+    throw std::runtime_error("the temporary folder was not made");
 }
 
 TempFolder::~TempFolder() {
