@@ -130,7 +130,7 @@ TEST(StreamManager, EveryFormAsksTheFactoriesWithTheArgumentsUnchanged) {
         EXPECT_TRUE(form.tryOpen(*manager, served.get())) << form.name;
         EXPECT_TRUE(form.open(*manager, served.get())) << form.name;
         EXPECT_FALSE(form.tryOpen(*manager, unserved.get())) << form.name;
-        EXPECT_THROW(form.open(*manager, unserved.get()), CFileError) << form.name;
+        EXPECT_THROW(form.open(*manager, unserved.get()), CFileNotFoundError) << form.name;
         EXPECT_EQ(calls, Calls(4, expected[k])) << form.name;
     }
 }
@@ -144,7 +144,7 @@ TEST(StreamManager, AnEmptyManagerServesNothing) {
     const P<CURI> uri = newObject<CURI>("mem:/a");
     for (const Form& form : forms) {
         EXPECT_FALSE(form.tryOpen(*manager, uri.get())) << form.name;
-        EXPECT_THROW(form.open(*manager, uri.get()), CFileError) << form.name;
+        EXPECT_THROW(form.open(*manager, uri.get()), CFileNotFoundError) << form.name;
     }
     EXPECT_TRUE(calls.empty());
 }

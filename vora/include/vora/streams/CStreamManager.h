@@ -9,8 +9,8 @@
 namespace vora {
 
 /// The library's stream manager. A request goes to the factories in the order of registration and
-/// takes the first stream one gives; an open form throws a CFileError when none gives one.
-/// An error of a factory ends the request without asking the rest.
+/// takes the first stream one gives; an open form throws CFileNotFoundError for the URI when none
+/// gives one. An error of a factory ends the request without asking the rest.
 ///
 /// Any thread may call it. Requests are served one at a time under a re-entrant mutex that is held
 /// while the factories run, so a factory may itself open streams through the manager, and a slow
