@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cwchar>
 #include <memory>
 #include <string>
@@ -258,6 +259,32 @@ TEST(Service, RefusesABadHandle) {
         EXPECT_EQ(service.getLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
     }
     EXPECT_TRUE(wrote(capture, L"CService::GetRealServiceState -> invalid service handle\n"));
+}
+
+TEST(Service, AfterTheTimeRunsOutAnswersWithTheStateReadLast) {
+    // The time-out of 0 is one second; the second reading comes after it, the service having moved
+    // on meanwhile.
+    const struct {
+        DWORD settlesTo;
+        DWORD result;
+        DWORD lastError;
+    } cases[] = {
+        {SERVICE_RUNNING, SERVICE_RUNNING, 0},
+        {SERVICE_STOP_PENDING, SERVICE_STOP_PENDING, ERROR_SERVICE_REQUEST_TIMEOUT},
+    };
+    for (const auto& [settlesTo, result, lastError] : cases) {
+        int readings = 0;
+        CService service(quickName, [&, settlesTo = settlesTo](SC_HANDLE, SERVICE_STATUS_PROCESS& status) {
+            status = {};
+            status.dwCurrentState = readings++ == 0 ? SERVICE_START_PENDING : settlesTo;
+            if (readings > 1) Sleep(50);  // well past the second, whatever the clock's grain
+            return true;
+        });
+        const SC_HANDLE open = reinterpret_cast<SC_HANDLE>(std::uintptr_t{0x100});
+        EXPECT_EQ(service.GetRealServiceState(open, false, 0), result) << settlesTo;
+        EXPECT_EQ(readings, 2) << settlesTo;
+        EXPECT_EQ(service.getLastError(), lastError) << settlesTo;
+    }
 }
 
 TEST(Service, PollsAtATenthOfTheWaitHintBetweenOneAndTenSeconds) {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <type_traits>
 
@@ -28,7 +29,14 @@ public:
     /// No wait for a pending state is shorter.
     static constexpr std::uint32_t leastTimeout = 1000;
 
+    /// How the state of an open service is read: false when the query failed, with the thread's
+    /// last error set.
+    using StatusQuery = std::function<bool(SC_HANDLE service, SERVICE_STATUS_PROCESS& status)>;
+
     explicit CService(const String& serviceName);
+    /// The same with the states that GetRealServiceState waits on read through the query given in
+    /// place of QueryServiceStatusEx.
+    CService(const String& serviceName, StatusQuery query);
 
     bool Start() override;
     bool Stop() override;
@@ -41,8 +49,9 @@ public:
     /// least one second and at most ten.
     static DWORD pollInterval(DWORD waitHint);
     /// The state of an open service; with noWait, or for a settled state, as it is now, else polled
-    /// until it settles or the time (at least one second) runs out, as getState describes. 0 for
-    /// a bad handle or a failed query.
+    /// until it settles or the time (at least one second) runs out, as getState describes. A state
+    /// that settles is the answer even when it is read after the time ran out; a time-out gives the
+    /// pending state read last. 0 for a bad handle or a failed query.
     DWORD GetRealServiceState(SC_HANDLE service, bool noWait, std::uint32_t timeoutMilliseconds);
 
 private:
@@ -64,6 +73,7 @@ private:
     void trace(const String& format, DWORD code) const;
 
     String serviceName_;
+    StatusQuery statusQuery_;
     DWORD lastError_ = 0;
     ServiceHandle manager_;
     ServiceHandle service_;

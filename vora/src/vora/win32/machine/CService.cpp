@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <utility>
 
 #include "vora/text/CStringFormat.h"
 #include "vora/text/IString.h"
@@ -43,7 +44,10 @@ private:
     CService& service_;
 };
 
-CService::CService(const String& serviceName) : serviceName_(serviceName) {}
+CService::CService(const String& serviceName) : CService(serviceName, &queryStatus) {}
+
+CService::CService(const String& serviceName, StatusQuery query)
+    : serviceName_(serviceName), statusQuery_(std::move(query)) {}
 
 DWORD CService::pollInterval(DWORD waitHint) {
     return std::clamp(waitHint / 10, leastPollInterval, largestPollInterval);
@@ -72,24 +76,25 @@ DWORD CService::GetRealServiceState(SC_HANDLE service, bool noWait, std::uint32_
         return 0;
     }
     SERVICE_STATUS_PROCESS status{};
-    if (!queryStatus(service, status)) {
+    if (!statusQuery_(service, status)) {
         fail(GetLastError(), "CService::GetRealServiceState -> QueryServiceStatusEx failed (%d)\n");
         return 0;
     }
     if (noWait || isSettled(status.dwCurrentState)) return status.dwCurrentState;
     for (;;) {
         Sleep(pollInterval(status.dwWaitHint));
-        const DWORD before = status.dwCurrentState;
-        if (!queryStatus(service, status)) {
+        if (!statusQuery_(service, status)) {
             fail(GetLastError(), "CService::GetRealServiceState -> QueryServiceStatusEx failed (%d)\n");
             return 0;
         }
+        // The state just read is the service's: one that settled as the time ran out is no time-out,
+        // and a time-out reports the pending state the service is in now, not the one before.
+        if (isSettled(status.dwCurrentState)) return status.dwCurrentState;
         if (GetTickCount64() - start > timeout) {
             fail(ERROR_SERVICE_REQUEST_TIMEOUT,
                  "CService::GetRealServiceState -> QueryServiceStatusEx timed out (%d)\n");
-            return before;
+            return status.dwCurrentState;
         }
-        if (isSettled(status.dwCurrentState)) return status.dwCurrentState;
     }
 }
 
