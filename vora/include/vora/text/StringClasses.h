@@ -1,7 +1,9 @@
 #pragma once
 
 #include "vora/core/P.h"
+#include "vora/text/CLatin1String.h"
 #include "vora/text/CString.h"
+#include "vora/text/CUTF16String.h"
 
 // The concrete string classes. Each only chooses the encoding of a CString; all share its
 // operations and its size. For the byte-counted classes a byteLength of -1 finds the length at the
@@ -12,7 +14,7 @@ namespace vora {
 class CCPString : public CString {
 public:
     CCPString(const char* data, int byteLength, int charCount, int mode);
-    /// The source\'s code points re-encoded; those the encoding cannot hold are dropped.
+    /// The source's code points re-encoded; those the encoding cannot hold are dropped.
     explicit CCPString(const IString* source);
 };
 
@@ -20,7 +22,7 @@ public:
 class CUTF8String : public CString {
 public:
     CUTF8String(const char* data, int byteLength, int charCount, int mode);
-    /// The source\'s code points re-encoded; those the encoding cannot hold are dropped.
+    /// The source's code points re-encoded; those the encoding cannot hold are dropped.
     explicit CUTF8String(const IString* source);
 };
 
@@ -28,28 +30,14 @@ public:
 class CWCharString : public CString {
 public:
     CWCharString(const wchar_t* data, int byteLength, int charCount, int mode);
-    /// The source\'s code points re-encoded; those the encoding cannot hold are dropped.
+    /// The source's code points re-encoded; those the encoding cannot hold are dropped.
     explicit CWCharString(const IString* source);
-};
-
-/// UTF-16 text handed over as bytes; the same encoding as CWCharString.
-class CUTF16String : public CString {
-public:
-    CUTF16String(const void* data, int byteLength, int charCount, int mode);
 };
 
 /// UTF-32 text; a unitCount of -1 finds the length at the terminator.
 class CUTF32String : public CString {
 public:
     CUTF32String(const std::uint32_t* data, int unitCount, int mode);
-};
-
-/// Latin-1 text, one byte per code point.
-class CLatin1String : public CString {
-public:
-    CLatin1String(const char* data, int length, int mode);
-    /// The source's code points; those above U+00FF become "?".
-    explicit CLatin1String(const IString* source);
 };
 
 /// The null string of a string class: empty content whose isNull is true. There is one per class,
@@ -77,7 +65,7 @@ P<IString> newUTF8String(const IString* source);
 P<IString> newWCharString(const IString* source);
 P<IString> newLatin1String(const IString* source);
 
-/// A Latin-1 CString over data (the trims make their empty results with it).
+/// A plain CString over Latin-1 data; length -1 means up to the first 0 byte.
 P<CString> newLatin1CString(const char* data, int length, int mode);
 
 }  // namespace vora
