@@ -151,11 +151,39 @@ TEST_F(CRGBPictureTest, RefusesDataThatClaimsMorePixelsThanItBrings) {
     out.writeBool(false);
     out.writeSize(8);
     out.write("12345678", 8);
-    const auto picture = make(1, 1);
+    const auto tooMany = out.bytes;
+    out.bytes.clear();
+    out.writeDouble(0.0);
+    out.writeInt(-2);
+    out.writeInt(-1);
+    out.writeBool(true);
+    out.writeSize(8);
+    out.write("12345678", 8);
+    for (const auto& bytes : {tooMany, out.bytes}) {
+        const auto picture = make(1, 1);
+        vora::test::VectorDataInStream in(bytes);
+        EXPECT_FALSE(picture->deserialize(&in));
+        // Left as it was.
+        EXPECT_EQ(picture->getTime(), 1.5);
+        EXPECT_EQ(picture->getWidth(), 1);
+        EXPECT_EQ(picture->getHeight(), 1);
+        EXPECT_FALSE(picture->isBottomUp());
+        EXPECT_EQ(pixelsOf(*picture), Pixels{1});
+    }
+}
+
+TEST_F(CRGBPictureTest, ReadingBackLeavesTheClonesPixelsAlone) {
+    const auto source = make(2, 1);
+    vora::test::VectorDataOutStream out;
+    source->serialize(&out);
+    const auto picture = make(2, 1);
+    const auto before = picture->crop(0, 0, 2, 1);
+    static_cast<std::uint32_t*>(before->getData())[0] = 7;
+    const auto clone = picture->clone();
     vora::test::VectorDataInStream in(out.bytes);
-    EXPECT_FALSE(picture->deserialize(&in));
-    EXPECT_THROW(picture->rotate(1), vora::CInvalidObjectStateError);
-    EXPECT_THROW(picture->createThumbnail(), vora::CInvalidObjectStateError);
+    ASSERT_TRUE(picture->deserialize(&in));
+    EXPECT_EQ(pixelsOf(*picture), (Pixels{1, 2}));
+    EXPECT_EQ(pixelsOf(*clone), (Pixels{7, 2}));
 }
 
 }  // namespace

@@ -178,6 +178,54 @@ TEST_F(WMAFormat, WritesChunksAtTheRunningTimeIntoAFileThatPlays) {
     EXPECT_NEAR(static_cast<double>(end) / 1e7, 2.0, 0.15);
 }
 
+TEST_F(WMAFormat, OpeningAnOpenWriterDoesNothingAndEachFileStartsAtZero) {
+    const auto writer = format("again.wma", 22050, 1);
+    const std::vector<BYTE> oneSecond = second(22050, 1);
+    writer->open();
+    writer->writeAudioChunk(chunk(oneSecond).get());
+    host->log->writes.clear();
+    writer->open();  // the same file goes on
+    EXPECT_TRUE(host->log->writes.empty());
+    writer->writeAudioChunk(chunk(oneSecond).get());
+    EXPECT_EQ(lastWriter()["input0.samples"], "2");
+    EXPECT_EQ(lastWriter()["input0.lasttime"], "10000000");
+    writer->close();
+
+    writer->open();  // a new file, from time 0
+    writer->writeAudioChunk(chunk(oneSecond).get());
+    writer->writeAudioChunk(chunk(oneSecond).get());
+    EXPECT_EQ(lastWriter()["input0.samples"], "2");
+    EXPECT_EQ(lastWriter()["input0.firsttime"], "0");
+    EXPECT_EQ(lastWriter()["input0.lasttime"], "10000000");
+    writer->close();
+}
+
+TEST_F(WMAFormat, AFormatThatIsNotPositiveFailsTheOpen) {
+    const struct {
+        int rate, channels, bytes;
+        const char* message;
+    } cases[] = {
+        {0, 2, 2, "CWMAFormat: error 0 Hz, 2 channels, 2 bytes per sample (%s)"},
+        {44100, -1, 2, "CWMAFormat: error 44100 Hz, -1 channels, 2 bytes per sample (%s)"},
+        {44100, 2, 0, "CWMAFormat: error 44100 Hz, 2 channels, 0 bytes per sample (%s)"},
+    };
+    for (const auto& [rate, channels, bytes, message] : cases) {
+        SCOPED_TRACE(message);
+        const auto writer = format("format.wma", rate, channels, bytes);
+        std::string expected = message;
+        expected.replace(expected.find("%s"), 2, uriText);
+        try {
+            writer->open();
+            ADD_FAILURE() << "no error";
+        } catch (const common::CZELError& error) {
+            EXPECT_EQ(errorText(error), expected);
+        }
+        EXPECT_EQ(host->log->at(levelTrace).back(), expected);
+        EXPECT_FALSE(writer->isOpen());
+        EXPECT_EQ(standin::liveObjects(), 0) << standin::liveObjectNames();
+    }
+}
+
 TEST_F(WMAFormat, WritingBeforeOpenThrows) {
     const auto writer = format("closed.wma");
     try {

@@ -4,6 +4,7 @@
 #include <nserror.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -266,15 +267,40 @@ TEST_F(WMVFormat, RefusesWhatItCannotWrite) {
     } catch (const common::CZELError& error) {
         EXPECT_EQ(errorText(error), "CWMVFormat::writeFrame only supports xrgb images");
     }
+    // Pictures the codec was not configured for, or whose time cannot be a sample time.
+    const auto small = vora::newObject<common::CRGBPicture>(
+        host->memory.get(), 0.0, vora::newObject<vora::CMemoryBlock>(64 * 47 * 4, nullptr), 64, 48, true);
+    const struct {
+        vora::P<common::IZELPicture> picture;
+        const char* message;
+    } pictures[] = {
+        {picture(*host, 48, 64, 0, 0), "CWMVFormat::writeFrame the picture's size is not the configured one"},
+        {picture(*host, 64, 47, 0, 0), "CWMVFormat::writeFrame the picture's size is not the configured one"},
+        {small, "CWMVFormat::writeFrame the picture's block is smaller than its size"},
+        {picture(*host, 64, 48, -0.04, 0),
+         "CWMVFormat::writeFrame the picture's time is negative or not a number"},
+        {picture(*host, 64, 48, std::nan(""), 0),
+         "CWMVFormat::writeFrame the picture's time is negative or not a number"},
+    };
+    for (const auto& [refusedPicture, message] : pictures) {
+        try {
+            writer->writeFrame(refusedPicture.get());
+            ADD_FAILURE() << message << ": no error";
+        } catch (const common::CZELError& error) {
+            EXPECT_EQ(errorText(error), message);
+        }
+    }
     EXPECT_EQ(lastWriter()["input0.samples"], "0");  // nothing was written
     writer->close();
 
-    // A block that names no picture or no frame duration never reaches the codec.
+    // A block that names no picture, no bit rate or no frame duration never reaches the codec.
     const struct {
         std::size_t offset;
         std::int32_t value;
     } empties[] = {{CWMVFormat::offsetWidth, 0},
                    {CWMVFormat::offsetHeight, -2},
+                   {CWMVFormat::offsetBitrate, 0},
+                   {CWMVFormat::offsetBitrate, -300000},
                    {CWMVFormat::offsetFrameDenominator, 0},
                    {CWMVFormat::offsetFrameNumerator, 0}};
     for (const auto& [offset, value] : empties) {
@@ -286,7 +312,7 @@ TEST_F(WMVFormat, RefusesWhatItCannotWrite) {
             ADD_FAILURE() << offset << ": no error";
         } catch (const common::CZELError& error) {
             EXPECT_EQ(errorText(error),
-                      "CWMVFormat::open the parameters give no picture size or frame duration")
+                      "CWMVFormat::open the parameters give no picture size, bit rate or frame duration")
                 << offset;
         }
         EXPECT_FALSE(nothing->isOpen());
@@ -341,6 +367,29 @@ TEST_F(WMVFormat, AFailedCallThrowsWithItsLineAndName) {
             standin::clearFailures();
         }
         EXPECT_EQ(standin::liveObjects(), 0) << standin::liveObjectNames();
+    }
+}
+
+TEST_F(WMVFormat, AFailedOpenReleasesTheWriterAndMayBeTriedAgain) {
+    Block block = parameters(64, 48, 300000);
+    block[CWMVFormat::offsetPass / 4] = CWMVFormat::passFirst;
+    block[CWMVFormat::offsetMaxBitrate / 4] = 400000;
+    for (const char* call : {"IWMWriter::SetProfile", "IWMWriter::BeginWriting",
+                             "IWMWriterPreprocess::BeginPreprocessingPass"}) {
+        SCOPED_TRACE(call);
+        const auto writer = format("retry.wmv", block.data());
+        standin::fail(call, E_FAIL);
+        EXPECT_THROW(writer->open(), common::CZELError);
+        standin::clearFailures();
+        EXPECT_FALSE(writer->isOpen());
+        EXPECT_EQ(standin::liveObjects(), 0) << standin::liveObjectNames();  // while the object lives
+
+        writer->open();
+        writeFrames(*writer, 64, 48, 2);
+        writer->writeFrame(nullptr);
+        writeFrames(*writer, 64, 48, 2);
+        writer->close();
+        EXPECT_EQ(packetsOf(L"C:\\tests\\wmf\\retry.wmv").size(), 2u);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "vora/core/errors.h"
+#include "vora/streams/CMemoryBlock.h"
 #include "vora/streams/IDataInStream.h"
 #include "vora/streams/IDataOutStream.h"
 #include "zel2/concurrency/parallelFor.h"
@@ -170,13 +171,23 @@ void CRGBPicture::serialize(vora::IDataOutStream* out) {
 }
 
 bool CRGBPicture::deserialize(vora::IDataInStream* in) {
-    time_ = in->readDouble();
-    width_ = in->readInt();
-    height_ = in->readInt();
-    bottomUp_ = in->readBool();
-    if (!pixels_) pixels_ = newBlock(1);
-    // Damaged data must not make a picture that claims more pixels than its block holds.
-    return pixels_ && pixels_->deserialize(in) && holdsPicture();
+    const double time = in->readDouble();
+    const int width = in->readInt();
+    const int height = in->readInt();
+    const bool bottomUp = in->readBool();
+    // The pixels are read into a block of their own, so that a clone sharing the current block
+    // keeps its pixels, and damaged data leaves this picture as it was.
+    vora::P<vora::IMemoryBlock> pixels = newBlock(1);
+    if (!pixels) pixels = vora::newObject<vora::CMemoryBlock>(1, nullptr);
+    if (!pixels->deserialize(in) || width < 0 || height < 0 ||
+        static_cast<std::int64_t>(width) * height * pixelBytes > pixels->getSize())
+        return false;
+    time_ = time;
+    width_ = width;
+    height_ = height;
+    bottomUp_ = bottomUp;
+    pixels_ = std::move(pixels);
+    return true;
 }
 
 }  // namespace zel2::common

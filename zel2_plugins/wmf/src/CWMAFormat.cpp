@@ -113,8 +113,18 @@ void CWMAFormat::checkResult(HRESULT result, const vora::String& text, int line)
 }
 
 void CWMAFormat::open() {
-    if (isOpen()) close();
+    if (isOpen()) return;
     writeLog(message("CWMAFormat: trying to open %s"));
+    if (sampleRate_ <= 0 || channels_ <= 0 || bytesPerSample_ <= 0) {
+        // No codec format fits such a stream, and the running time would divide by zero.
+        const vora::String described =
+            (vora::CStringFormat("CWMAFormat: error %d Hz, %d channels, %d bytes per sample (%s)")
+             << sampleRate_ << channels_ << bytesPerSample_ << uri_->toASCIIString())
+                .toString();
+        writeLog(described);
+        throw common::CZELError(described);
+    }
+    runningTime_ = 0.0;  // each file starts at time 0; the kept input number is reused
     try {
         openWriter();
     } catch (...) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "vora/core/errors.h"
 #include "vora/system/IPathes.h"
 #include "vora/text/CStringFormat.h"
 #include "vora/text/stringConv.h"
@@ -212,9 +213,20 @@ void CWMVFormat::open() {
     // and divisions by zero; such a request is refused here.
     const std::int64_t pixels = std::int64_t{field(offsetWidth)} * field(offsetHeight);
     if (field(offsetWidth) <= 0 || field(offsetHeight) <= 0 || pixels > 0x3FFFFFFF ||
-        field(offsetFrameNumerator) <= 0 || field(offsetFrameDenominator) <= 0)
-        fail("CWMVFormat::open the parameters give no picture size or frame duration");
+        field(offsetBitrate) <= 0 || field(offsetFrameNumerator) <= 0 || field(offsetFrameDenominator) <= 0)
+        fail("CWMVFormat::open the parameters give no picture size, bit rate or frame duration");
+    try {
+        openWriter();
+    } catch (...) {
+        // The writer made before the failure goes at once, and with it the output file.
+        preprocessor_.Reset();
+        writer_.Reset();
+        throw;
+    }
+    open_ = true;
+}
 
+void CWMVFormat::openWriter() {
     ComPtr<IWMStreamConfig> config = createStreamConfig();
     if (!config) fail("CWMVFormat::open could not find wmf codec for video encoding");
     const bool twoPasses = field(offsetPass) == passFirst;
@@ -265,7 +277,6 @@ void CWMVFormat::open() {
                     lineSetPasses);
         checkResult(preprocessor_->BeginPreprocessingPass(static_cast<DWORD>(videoInput_), 0), lineBeginPass);
     }
-    open_ = true;
 }
 
 void CWMVFormat::openSecondPassEncoding() {
@@ -286,11 +297,20 @@ void CWMVFormat::writeFrame(common::IZELPicture* picture) {
     }
     if (picture->getPixelFormat() != common::IZELPicture::pixelFormatXRGB)
         fail("CWMVFormat::writeFrame only supports xrgb images");
+    // The codec was told the block's size; another size would be read past its pixels.
+    if (picture->getWidth() != field(offsetWidth) || picture->getHeight() != field(offsetHeight))
+        fail("CWMVFormat::writeFrame the picture's size is not the configured one");
+    const double seconds = picture->getTime();
+    if (!(seconds >= 0)) fail("CWMVFormat::writeFrame the picture's time is negative or not a number");
 
     {
-        const ComPtr<INSSBuffer> buffer = adoptCom<INSSBuffer>(new CZelInsBuffer(host_.get(), picture));
-        const double seconds = picture->getTime();
-        const auto time = seconds > 0 ? static_cast<QWORD>(seconds * unitsPerSecond) : QWORD{0};
+        ComPtr<INSSBuffer> buffer;
+        try {
+            buffer = adoptCom<INSSBuffer>(new CZelInsBuffer(host_.get(), picture));
+        } catch (const vora::CInvalidArgError&) {
+            fail("CWMVFormat::writeFrame the picture's block is smaller than its size");
+        }
+        const auto time = static_cast<QWORD>(seconds * unitsPerSecond);
         const auto input = static_cast<DWORD>(videoInput_);
         if (firstPass) {
             checkResult(preprocessor_->PreprocessSample(input, time, 0, buffer.Get()), linePreprocessSample);

@@ -37,8 +37,9 @@ public:
 
     /// The time, the width and the height, the flag, then the block in its own form.
     void serialize(vora::IDataOutStream* out) override;
-    /// Reads the same back; a picture without a block gets one first. False when the block could
-    /// not be read or is smaller than the picture it came with.
+    /// Reads the same back into a new block, so that a clone keeps the pixels it shares. False,
+    /// with the picture as it was, when the block could not be read, a size is negative or the
+    /// block is smaller than the picture it came with.
     bool deserialize(vora::IDataInStream* in) override;
 
 private:

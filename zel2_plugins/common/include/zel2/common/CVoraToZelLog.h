@@ -27,8 +27,14 @@ public:
 
     explicit CVoraToZelLog(IZELHostLog* hostLog);
 
+    // Five operations of the bridge's table that nothing calls; they do nothing.
+    virtual void operation0() {}
+    virtual void operation1() {}
+    virtual void operation2() {}
+    virtual void operation3() {}
+    virtual void operation4() {}
     /// Whether this bridge forwards to exactly that object.
-    bool isBridgeFor(const IZELHostLog* hostLog) const { return hostLog_.get() == hostLog; }
+    virtual bool isBridgeFor(const IZELHostLog* hostLog) const { return hostLog_.get() == hostLog; }
 
     // The host keeps its own level; these two are meant to do nothing.
     void setCategoryLevel(const vora::String& category, int level) override;

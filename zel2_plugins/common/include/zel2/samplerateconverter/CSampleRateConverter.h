@@ -8,7 +8,7 @@
 #include "vora/streams/IMemoryBlock.h"
 #include "vora/streams/IMemoryManager.h"
 #include "zel2/audio/IAudioChunk.h"
-#include "zel2/samplerateconverter/CChannelConverter.h"
+#include "zel2/samplerateconverter/ChannelConverters.h"
 
 struct AVResampleContext;
 
@@ -21,6 +21,36 @@ namespace zel2::samplerateconverter {
 /// memory manager. One thread at a time.
 class CSampleRateConverter final : public vora::CObject {
 public:
+    // The channel converters, also known by the names they have as members of the converter.
+    using CChannelConverter = samplerateconverter::CChannelConverter;
+    using CMonoToMonoConverter = samplerateconverter::CMonoToMonoConverter;
+    using CMonoToStereoConverter = samplerateconverter::CMonoToStereoConverter;
+    using CMonoTo3ChannelConverter = samplerateconverter::CMonoTo3ChannelConverter;
+    using CMonoTo6ChannelConverter = samplerateconverter::CMonoTo6ChannelConverter;
+    using CStereoToMonoConverter = samplerateconverter::CStereoToMonoConverter;
+    using CStereoToStereoConverter = samplerateconverter::CStereoToStereoConverter;
+    using CStereoTo3ChannelConverter = samplerateconverter::CStereoTo3ChannelConverter;
+    using CStereoTo6ChannelConverter = samplerateconverter::CStereoTo6ChannelConverter;
+    using C3ChannelToMonoConverter = samplerateconverter::C3ChannelToMonoConverter;
+    using C3ChannelToStereoConverter = samplerateconverter::C3ChannelToStereoConverter;
+    using C3ChannelTo3ChannelConverter = samplerateconverter::C3ChannelTo3ChannelConverter;
+    using C3ChannelTo6ChannelConverterAcmod4 = samplerateconverter::C3ChannelTo6ChannelConverterAcmod4;
+    using C3ChannelTo6ChannelConverter = samplerateconverter::C3ChannelTo6ChannelConverter;
+    using C4ChannelToStereoConverterAcmod5 = samplerateconverter::C4ChannelToStereoConverterAcmod5;
+    using C4ChannelToStereoConverter = samplerateconverter::C4ChannelToStereoConverter;
+    using C4ChannelTo4ChannelConverter = samplerateconverter::C4ChannelTo4ChannelConverter;
+    using C4ChannelTo6ChannelConverterAcmod6 = samplerateconverter::C4ChannelTo6ChannelConverterAcmod6;
+    using C4ChannelTo6ChannelConverter = samplerateconverter::C4ChannelTo6ChannelConverter;
+    using C5ChannelToStereoConverter = samplerateconverter::C5ChannelToStereoConverter;
+    using C5ChannelTo5ChannelConverter = samplerateconverter::C5ChannelTo5ChannelConverter;
+    using C5ChannelTo6Converter = samplerateconverter::C5ChannelTo6Converter;
+    using C6ChannelToMonoConverter = samplerateconverter::C6ChannelToMonoConverter;
+    using C6ChannelToStereoConverter = samplerateconverter::C6ChannelToStereoConverter;
+    using C6ChannelTo3ChannelConverter = samplerateconverter::C6ChannelTo3ChannelConverter;
+    using C6ChannelTo6ChannelConverter = samplerateconverter::C6ChannelTo6ChannelConverter;
+    using C8ChannelToStereoConverter = samplerateconverter::C8ChannelToStereoConverter;
+    using C8ChannelTo6ChannelConverter = samplerateconverter::C8ChannelTo6ChannelConverter;
+
     /// The formats are checked by convert, which refuses rates, channel counts and sample sizes that
     /// are not positive, and sample sizes above 4. A null memory manager gets the converter a pool of
     /// its own.

@@ -42,6 +42,8 @@ public:
 
     bool isOpen() override { return open_; }
     /// Configures the codec and begins writing (and the first pass, for two). Nothing when open.
+    /// A block without a positive picture size, bit rate or frame duration throws
+    /// common::CZELError; so does every failed step, after the writer and its file are released.
     void open() override;
     /// Ends the writing and releases the writer; throws when ending failed, after releasing.
     void close() override;
@@ -51,7 +53,9 @@ public:
     std::int64_t estimateSize(double) override { return 0; }
 
     void* getParameters() override { return parameters_.data(); }
-    /// Writes the picture at its time; null ends the first of two passes.
+    /// Writes the picture at its time; null ends the first of two passes. common::CZELError for a
+    /// writer that is not open, and for a picture of another size than the configured one, with a
+    /// block too small for its size or with a negative or not-a-number time.
     void writeFrame(common::IZELPicture* picture) override;
     int operation2() override { return 1; }
 
@@ -65,6 +69,8 @@ public:
 private:
     /// The first format of the video codec, or null when the runtime has none.
     ComPtr<IWMStreamConfig> createStreamConfig();
+    /// The steps of open after the block's check; the caller releases the writer when one fails.
+    void openWriter();
     void configureStream(IWMStreamConfig& config, ComPtr<IWMVideoMediaProps>& video);
     void openSecondPassEncoding();
     std::int32_t field(std::size_t offset) const;
