@@ -32,7 +32,7 @@ private:
     void printValue(const IVariant* value);
     void printObject(const CVariantMap& map);
     void printArray(const CVariantArray& list);
-    void escape(const String& text);
+    void escape(const IString& text);
     void newLine();
 
     bool pretty_;

@@ -53,12 +53,17 @@ Typed typedOf(const IVariant* value) {
     if (!value) return {Kind::null, nullptr};
     // The variant classes are final, so their type says it at once; anything else is cast.
     const std::type_info& type = typeid(*value);
-    if (type == typeid(CVariantString)) return exactly<CVariantString>(Kind::string, value);
-    if (type == typeid(CVariantInt64)) return exactly<CVariantInt64>(Kind::int64, value);
-    if (type == typeid(CVariantMap)) return exactly<CVariantMap>(Kind::map, value);
-    if (type == typeid(CVariantArray)) return exactly<CVariantArray>(Kind::array, value);
-    if (type == typeid(CVariantDouble)) return exactly<CVariantDouble>(Kind::floating, value);
-    if (type == typeid(CVariantBoolean)) return exactly<CVariantBoolean>(Kind::boolean, value);
+    // The same type_info object first, which is what a variant of this module has; the comparison
+    // by name, which calls out and compares texts, only for variants made elsewhere.
+    for (const bool byName : {false, true}) {
+        const auto is = [&](const std::type_info& known) { return byName ? type == known : &type == &known; };
+        if (is(typeid(CVariantString))) return exactly<CVariantString>(Kind::string, value);
+        if (is(typeid(CVariantInt64))) return exactly<CVariantInt64>(Kind::int64, value);
+        if (is(typeid(CVariantMap))) return exactly<CVariantMap>(Kind::map, value);
+        if (is(typeid(CVariantArray))) return exactly<CVariantArray>(Kind::array, value);
+        if (is(typeid(CVariantDouble))) return exactly<CVariantDouble>(Kind::floating, value);
+        if (is(typeid(CVariantBoolean))) return exactly<CVariantBoolean>(Kind::boolean, value);
+    }
     auto* object = const_cast<IVariant*>(value);
     if (queryInterface<CVariantMap>(object)) return cast<CVariantMap>(Kind::map, value);
     if (queryInterface<CVariantArray>(object)) return cast<CVariantArray>(Kind::array, value);
@@ -89,7 +94,7 @@ void CJsonPrinter::printValue(const IVariant* value) {
             return printArray(typed.as<CVariantArray>());
         case Kind::string:
             out_ += L'"';
-            escape(typed.as<CVariantString>().get());
+            escape(*typed.as<CVariantString>().get().get());
             out_ += L'"';
             return;
         case Kind::int32:
@@ -135,7 +140,7 @@ void CJsonPrinter::printObject(const CVariantMap& map) {
         }
         first = false;
         out_ += L'"';
-        escape(String(key));
+        escape(*key);
         out_ += pretty_ ? L"\": " : L"\":";
         printValue(value);
     });
@@ -162,12 +167,14 @@ void CJsonPrinter::printArray(const CVariantArray& list) {
     out_ += L']';
 }
 
-void CJsonPrinter::escape(const String& text) {
+void CJsonPrinter::escape(const IString& text) {
     // The units of a UTF-16 string are read where they are; only other strings are converted (a
     // terminator is not needed, and making one would copy the string).
-    const String wide = text->hasEncoding(utf16EncodingId) ? text : toWCharString(text);
-    const auto* units = static_cast<const wchar_t*>(wide->getData());
-    const auto count = static_cast<std::size_t>(wide->getByteLength()) / sizeof(wchar_t);
+    P<IString> converted;
+    if (!text.hasEncoding(utf16EncodingId)) converted = toWCharString(String(&text)).getP();
+    const IString& wide = converted ? *converted : text;
+    const auto* units = static_cast<const wchar_t*>(wide.getData());
+    const auto count = static_cast<std::size_t>(wide.getByteLength()) / sizeof(wchar_t);
     std::size_t plain = 0;
     for (std::size_t k = 0; k < count; ++k) {
         const wchar_t c = units[k];

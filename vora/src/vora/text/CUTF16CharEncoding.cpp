@@ -62,7 +62,22 @@ int CUTF16CharEncoding::getCharSize(const void* data, int size, int position) co
 }
 
 int CUTF16CharEncoding::countChars(const void* data, int size, int start) const {
-    return countBySize(data, size, start);
+    // countBySize's rule in one pass, since every new UTF-16 string is counted: a unit outside the
+    // surrogates or a well-formed pair is one character, a lone surrogate none, an odd last byte none.
+    int count = 0;
+    for (int position = start < 0 ? 0 : start; size - position >= 2;) {
+        const unsigned unit = unitAt(data, position);
+        if (!isHigh(unit) && !isLow(unit)) {
+            ++count;
+            position += 2;
+        } else if (isHigh(unit) && size - position >= 4 && isLow(unitAt(data, position + 2))) {
+            ++count;
+            position += 4;
+        } else {
+            position += 2;
+        }
+    }
+    return count;
 }
 
 int CUTF16CharEncoding::getTerminatedSize(const void* data) const {

@@ -73,15 +73,14 @@ String CVariantArray::toValueString() const {
     TextBuilder text;
     for (int k = 0; k < getCount(); ++k) {
         if (k > 0) text << L", ";
-        text << textOf(values_.get(k));
+        text << textOf(values_[static_cast<std::size_t>(k)].get());
     }
     return text.str();
 }
 
 P<IVariant> CVariantArray::clone() const {
     const P<CVariantArray> copy = newObject<CVariantArray>();
-    for (const P<IEnum> items = values_.getEnum(); items->hasMoreElements();)
-        copy->add(cloneOf(queryInterface<IVariant>(items->nextMutableElement().get())).get());
+    for (const P<IVariant>& item : values_) copy->add(cloneOf(item.get()).get());
     return copy;
 }
 
