@@ -56,7 +56,7 @@ public:
     static constexpr int folderComputer = 11;
     static constexpr int folderKindCount = 12;
 
-    // The operations of the other topics join these in their places, in one fixed order.
+    // The order of the operations below is part of the interface: the slots stay as they are.
 
     // Every answer about the machine, the user and the process below is read from the system at
     // the moment of the call.
@@ -198,6 +198,7 @@ public:
     /// at the end.
     virtual void createFolderWithParents(IURI* uri, bool failIfExists) = 0;
     /// Handles the thread's messages until quit is requested; returns at once once it has been.
+    /// (Not run: that is IWorker's, one step of the loop.)
     virtual void runLoop() = 0;
     /// Waits for the thread's next message and handles it.
     virtual void processMessage() = 0;

@@ -11,7 +11,8 @@ namespace vora::win32 {
 /// A manual-reset event. Any thread may set it, reset it or wait for it.
 class CSignalImpl final : public CObject, public virtual ISignal {
 public:
-    /// Not set. Throws CException when Windows makes no event.
+    /// Not set. CError "Error creating event (...)." with the system's text when Windows makes no
+    /// event.
     CSignalImpl();
 
     void set() override;

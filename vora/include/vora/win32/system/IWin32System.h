@@ -16,7 +16,7 @@ namespace vora::win32 {
 /// The Windows face of the system service: the same object as ISystem::get, reached by casting it.
 class IWin32System : public virtual ISystem {
 public:
-    // The operations of the Windows topics join here in their places, in one fixed order.
+    // The order of the operations below is part of the interface: the slots stay as they are.
 
     // A library version is major * 65536 + minor.
     /// The version that the library's DllGetVersion reports; 0 when the library cannot be loaded,

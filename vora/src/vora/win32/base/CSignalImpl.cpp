@@ -3,9 +3,9 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <string>
 
-#include "vora/core/CException.h"
+#include "vora/text/String.h"
+#include "vora/win32/base/win32Error.h"
 
 namespace vora::win32 {
 
@@ -19,10 +19,7 @@ constexpr std::int64_t longestWait = INFINITE - 1;
 }  // namespace
 
 CSignalImpl::CSignalImpl() : event_(CreateEventW(nullptr, manualReset, notSet, nullptr)) {
-    if (!event_) {
-        const std::string message = "Error creating event (" + std::to_string(GetLastError()) + ").";
-        throw CException(String(message.c_str()), String(nullStringTag));
-    }
+    if (!event_) throwWin32Error(GetLastError(), "Error creating event (%ERRORDESC%).", nullptr);
 }
 
 void CSignalImpl::set() {

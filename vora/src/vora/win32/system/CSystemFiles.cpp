@@ -374,7 +374,8 @@ bool CSystem::waitForExclusiveAccess(IURI* uri, int timeoutMilliseconds, int pol
         const DWORD opened = GetLastError();
         if (file) {
             file.reset();
-            if (!mustExist && opened != ERROR_ALREADY_EXISTS) DeleteFileW(name);
+            // The file this attempt made goes again, through the file system like every deletion.
+            if (!mustExist && opened != ERROR_ALREADY_EXISTS) deleteFile(uri);
             return true;
         }
         if (limited && (remaining <= 0 || poll <= 0)) return false;
