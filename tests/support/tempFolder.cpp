@@ -9,6 +9,7 @@
 #include "vora/system/IPathes.h"
 #include "vora/text/IString.h"
 #include "vora/text/stringConv.h"
+#include "vora/uri/CURI.h"
 
 namespace vora::test {
 
@@ -22,7 +23,8 @@ std::wstring currentFolder() {
     return folder;
 }
 
-/// Deletes the folder and what it holds, read-only or hidden entries too; what cannot go stays.
+/// Deletes the folder and what it holds, read-only or hidden entries too; what cannot go stays,
+/// silently. A link is removed as a link, never followed.
 void removeTree(const std::wstring& folder) {
     WIN32_FIND_DATAW entry;
     HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &entry);
@@ -31,11 +33,13 @@ void removeTree(const std::wstring& folder) {
             const std::wstring name = entry.cFileName;
             if (name == L"." || name == L"..") continue;
             const std::wstring path = folder + L"\\" + name;
-            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                removeTree(path);
-            } else {
-                SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
                 DeleteFileW(path.c_str());
+            } else if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+                RemoveDirectoryW(path.c_str());
+            } else {
+                removeTree(path);
             }
         } while (FindNextFileW(search, &entry));
         FindClose(search);
@@ -47,6 +51,9 @@ void removeTree(const std::wstring& folder) {
 }  // namespace
 
 TempFolder::TempFolder(std::string_view stem) {
+    // Tests delete folder trees: they run only where the machine's own files are out of reach.
+    if (GetDriveTypeW(L"Z:\\") != DRIVE_NO_ROOT_DIR)
+        throw std::runtime_error("drive Z: exists: this prefix reaches the machine's files");
     // A run that crashed leaves its folders, and process ids come round again: take the next free
     // name rather than a folder that holds another run's files.
     static std::atomic<int> counter{0};
@@ -92,6 +99,26 @@ P<IURI> TempFolder::uriOf(const std::wstring& name) const {
 
 P<IURI> fileURI(const std::wstring& path) {
     return IPathes::get()->pathToURI(stringFromWChar(path.c_str(), -1));
+}
+
+P<IURI> folderURI(const std::wstring& path) {
+    return newObject<CURI>(fileURI(path)->toString() + "/");
+}
+
+std::string readFile(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return "<missing>";
+    std::string bytes;
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
+    CloseHandle(file);
+    return bytes;
+}
+
+bool exists(const std::wstring& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 std::wstring wideOf(const String& text) {

@@ -12,7 +12,8 @@ namespace vora::test {
 
 class TempFolder {
 public:
-    /// A new folder whose name starts with stem and is unique to this process.
+    /// A new folder whose name starts with stem and is unique to this process. Throws when the
+    /// machine's own files are within reach (a drive Z:), since tests delete folder trees.
     explicit TempFolder(std::string_view stem);
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
@@ -39,6 +40,11 @@ private:
 /// The "file" URI of a full Windows path, through the paths service.
 P<IURI> fileURI(const std::wstring& path);
 
+/// The same URI in folder form, with a final "/".
+P<IURI> folderURI(const std::wstring& path);
+/// The bytes of a file; "<missing>" when it cannot be read.
+std::string readFile(const std::wstring& path);
+bool exists(const std::wstring& path);
 /// The UTF-16 text of a String, for comparisons in tests.
 std::wstring wideOf(const String& text);
 
