@@ -9,7 +9,7 @@
 
 #include "scratchFolder.h"
 #include "vora/uri/CURI.h"
-#include "vora/win32/base/UniqueHandle.h"
+#include "vora/win32/base/win32Toolkit.h"
 
 namespace vora::win32 {
 namespace {

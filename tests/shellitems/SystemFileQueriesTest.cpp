@@ -11,8 +11,8 @@
 #include "vora/text/IString.h"
 #include "vora/uri/CURI.h"
 #include "vora/values/IFileTimes.h"
-#include "vora/win32/base/UniqueHandle.h"
 #include "vora/win32/base/win32Support.h"
+#include "vora/win32/base/win32Toolkit.h"
 
 namespace vora::win32 {
 namespace {

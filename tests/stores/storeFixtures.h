@@ -10,7 +10,7 @@
 #include "vora/stores/IValueStore.h"
 #include "vora/uri/IURI.h"
 #include "vora/values/IEnum.h"
-#include "vora/win32/base/UniqueHandle.h"
+#include "vora/win32/base/win32Toolkit.h"
 
 // What the value-store tests make and remove again: files in the current folder and registry keys
 // of their own under HKEY_CURRENT_USER\Software, never touching what they did not make.

@@ -16,7 +16,7 @@
 #include "vora/text/stringConv.h"
 #include "vora/uri/CURI.h"
 #include "vora/values/IEnum.h"
-#include "vora/win32/base/UniqueHandle.h"
+#include "vora/win32/base/win32Toolkit.h"
 #include "vora/win32/files/CFileSystemVolume.h"
 #include "vora/win32/shell/CItemIDList.h"
 #include "vora/win32/shell/shellIdURI.h"

@@ -8,7 +8,7 @@
 
 #include "vora/core/errors.h"
 #include "vora/uri/CURI.h"
-#include "vora/win32/base/UniqueHandle.h"
+#include "vora/win32/base/win32Toolkit.h"
 #include "vora/win32/system/CSystem.h"
 
 namespace vora::win32 {

@@ -18,7 +18,7 @@
 #include "vora/system/ISignal.h"
 #include "vora/system/IThread.h"
 #include "vora/system/IThreadManager.h"
-#include "vora/win32/base/UniqueHandle.h"
+#include "vora/win32/base/win32Toolkit.h"
 
 namespace vora::win32 {
 namespace {

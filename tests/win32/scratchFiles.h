@@ -7,7 +7,7 @@
 
 #include "vora/core/P.h"
 #include "vora/uri/IURI.h"
-#include "vora/win32/base/UniqueHandle.h"
+#include "vora/win32/base/win32Toolkit.h"
 
 // Files that a test makes in its current folder and deletes again, never touching what it did not
 // make.

@@ -5,7 +5,7 @@
 #include "vora/core/CObject.h"
 #include "vora/core/IMutex.h"
 #include "vora/text/String.h"
-#include "vora/win32/base/UniqueHandle.h"
+#include "vora/win32/base/win32Toolkit.h"
 
 namespace vora::win32 {
 

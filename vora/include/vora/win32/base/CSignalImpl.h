@@ -4,7 +4,7 @@
 
 #include "vora/core/CObject.h"
 #include "vora/system/ISignal.h"
-#include "vora/win32/base/UniqueHandle.h"
+#include "vora/win32/base/win32Toolkit.h"
 
 namespace vora::win32 {
 

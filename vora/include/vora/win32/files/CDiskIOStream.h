@@ -8,7 +8,7 @@
 #include "vora/core/IMutex.h"
 #include "vora/core/P.h"
 #include "vora/streams/ISeekableStream.h"
-#include "vora/win32/base/UniqueHandle.h"
+#include "vora/win32/base/win32Toolkit.h"
 
 namespace vora {
 class IURI;

@@ -7,7 +7,7 @@
 #include "vora/core/P.h"
 #include "vora/system/ISignal.h"
 #include "vora/system/IThread.h"
-#include "vora/win32/base/UniqueHandle.h"
+#include "vora/win32/base/win32Toolkit.h"
 
 namespace vora::win32 {
 

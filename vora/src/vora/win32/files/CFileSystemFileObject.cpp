@@ -13,9 +13,9 @@
 #include "vora/text/IString.h"
 #include "vora/text/stringConv.h"
 #include "vora/uri/IURI.h"
-#include "vora/win32/base/UniqueHandle.h"
 #include "vora/win32/base/win32Error.h"
 #include "vora/win32/base/win32Support.h"
+#include "vora/win32/base/win32Toolkit.h"
 
 namespace vora::win32 {
 

@@ -5,8 +5,8 @@
 #include "vora/system/IPathes.h"
 #include "vora/text/IString.h"
 #include "vora/text/stringConv.h"
-#include "vora/win32/base/UniqueHandle.h"
 #include "vora/win32/base/win32Support.h"
+#include "vora/win32/base/win32Toolkit.h"
 
 namespace vora::win32 {
 

@@ -17,9 +17,9 @@
 #include "vora/text/stringConv.h"
 #include "vora/values/CConstArray.h"
 #include "vora/values/IEnum.h"
-#include "vora/win32/base/UniqueHandle.h"
 #include "vora/win32/base/win32Error.h"
 #include "vora/win32/base/win32Support.h"
+#include "vora/win32/base/win32Toolkit.h"
 
 namespace vora::win32 {
 

@@ -21,8 +21,8 @@
 #include "vora/text/stringConv.h"
 #include "vora/uri/CURI.h"
 #include "vora/uri/IURI.h"
-#include "vora/win32/base/UniqueHandle.h"
 #include "vora/win32/base/win32Support.h"
+#include "vora/win32/base/win32Toolkit.h"
 #include "vora/win32/system/CFileSystem.h"
 
 namespace vora::win32 {

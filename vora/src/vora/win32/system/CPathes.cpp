@@ -12,8 +12,8 @@
 #include "vora/text/IString.h"
 #include "vora/text/stringConv.h"
 #include "vora/uri/CURI.h"
-#include "vora/win32/base/UniqueHandle.h"
 #include "vora/win32/base/win32Support.h"
+#include "vora/win32/base/win32Toolkit.h"
 
 namespace vora::win32 {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "vora/core/CGlobalObjFactory.h"
-#include "vora/win32/base/UniqueHandle.h"
+#include "vora/win32/base/win32Toolkit.h"
 #include "vora/win32/threading/CThreadImpl.h"
 
 namespace vora::win32 {
