@@ -326,5 +326,63 @@ TEST(Uri, ResolvesRandomReferencesAsTheRulesSay) {
     }
 }
 
+/// Decoded text for a component: the characters every place quotes, and those it keeps.
+Text randomComponent(std::mt19937_64& random) {
+    static const char32_t characters[] = {'a', '.', '/', '/',  ':',       '?',       '#',          '@',
+                                          '%', ' ', '&', '=',  ';',       '+',       '$',          ',',
+                                          '[', '~', '*', '\'', U'\u00E9', U'\u20AC', U'\U0001F3B5'};
+    Text text;
+    for (std::uint64_t n = random() % 8; n > 0; --n) {
+        text += random() % 3 ? characters[random() % std::size(characters)] : U'.';
+    }
+    return text;
+}
+
+String stringOf(const Part& part) {
+    return part ? utf8(toUtf8(*part).c_str()) : String(nullStringTag);
+}
+
+// Components quoted for their places come back decoded as they were given, and the text form reads
+// back as the same URI.
+TEST(Uri, QuotesRandomComponentsSoThatTheyReadBack) {
+    const std::uint64_t seed = test::randomTestSeed(20'261'231);
+    std::mt19937_64 random(seed);
+    const Part hosts[] = {Text(), Text(U"h"), Text(U"[::1]"), Text(U"a.b")};
+    const Part ports[] = {std::nullopt, Text(U"0"), Text(U"8080"), Text(U"2147483647")};
+    for (int k = 0; k < 400; ++k) {
+        const Part host = hosts[random() % std::size(hosts)];
+        Part port = ports[random() % std::size(ports)];
+        // The last ":" of an authority starts its port, so a bracketed host reads back only with one.
+        if (host == Text(U"[::1]") && !port) port = Text(U"80");
+        const auto maybe = [&random](Text text) { return random() % 3 ? Part(text) : Part(); };
+        const Part path = maybe(randomComponent(random));
+        const Part userInfo = maybe(randomComponent(random));
+        const Part query = maybe(randomComponent(random));
+        const Part fragment = maybe(randomComponent(random));
+        const CURI uri(utf8("f"), stringOf(path), stringOf(host), stringOf(port), stringOf(userInfo),
+                       stringOf(query), stringOf(fragment));
+        const std::string context = "seed " + std::to_string(seed) + ", " + test::toUtf8(uri.toString());
+        Part expectedPath = path;
+        if (path)
+            expectedPath = withoutDotSegments(!path->empty() && (*path)[0] == '/' ? *path : U"/" + *path);
+        EXPECT_EQ(shown(uri.getPath()), shownPart(expectedPath)) << context;
+        EXPECT_EQ(shown(uri.getUserInfo()), shownPart(userInfo)) << context;
+        EXPECT_EQ(shown(uri.getQuery()), shownPart(query)) << context;
+        EXPECT_EQ(shown(uri.getFragment()), shownPart(fragment)) << context;
+        EXPECT_EQ(uri.getPort(), port ? std::stoi(toUtf8(*port)) : -1) << context;
+
+        const CURI again(uri.toString());
+        EXPECT_EQ(shown(again.toString()), shown(uri.toString())) << context;
+        EXPECT_EQ(shown(again.getPath()), shown(uri.getPath())) << context;
+        EXPECT_EQ(shown(again.getUserInfo()), shown(uri.getUserInfo())) << context;
+        EXPECT_EQ(shown(again.getHost()), shown(uri.getHost())) << context;
+        EXPECT_EQ(again.getPort(), uri.getPort()) << context;
+        EXPECT_EQ(shown(again.getQuery()), shown(uri.getQuery())) << context;
+        EXPECT_EQ(shown(again.getFragment()), shown(uri.getFragment())) << context;
+        EXPECT_EQ(shown(again.getName()), shown(uri.getName())) << context;
+        if (HasFailure()) return;
+    }
+}
+
 }  // namespace
 }  // namespace vora
