@@ -257,11 +257,9 @@ const char* const pieces[] = {
     "%C3%A9", "é", "%E2%82%AC", "%zz", " ",   "3000000000", "2147483647", "2147483648", "%F0%9F%8E%B5"};
 const char* const starts[] = {"", "", "f:", "f:/", "f://", "//", "/", "F://u@h:"};
 
-Text randomText(std::mt19937_64& random) {
-    std::string text = starts[random() % std::size(starts)];
-    for (std::uint64_t n = random() % 9; n > 0; --n) text += pieces[random() % std::size(pieces)];
+/// Valid UTF-8 as code points.
+Text fromUtf8(const std::string& text) {
     Text out;
-    // UTF-8 to code points: the pieces hold two- to four-byte sequences only.
     for (std::size_t k = 0; k < text.size();) {
         const auto byte = static_cast<unsigned char>(text[k]);
         const int length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
@@ -271,6 +269,12 @@ Text randomText(std::mt19937_64& random) {
         k += static_cast<std::size_t>(length);
     }
     return out;
+}
+
+Text randomText(std::mt19937_64& random) {
+    std::string text = starts[random() % std::size(starts)];
+    for (std::uint64_t n = random() % 9; n > 0; --n) text += pieces[random() % std::size(pieces)];
+    return fromUtf8(text);
 }
 
 void expectAgrees(const CURI& uri, const Model& m, const std::string& context) {
@@ -306,6 +310,17 @@ TEST(Uri, ParsesRandomTextsAsTheRulesSay) {
         expectAgrees(uri, model, context);
         // Parsing drops the dot segments of the decoded path only.
         EXPECT_EQ(shown(uri.getPath()), shownPart(model.path())) << context;
+        // The parent is made from the decoded directory, quoted again and cleaned of dot segments.
+        const P<IURI> parent = uri.getParentURI();
+        EXPECT_EQ(static_cast<bool>(parent), uri.hasDirectory()) << context;
+        if (parent) {
+            Text directory = fromUtf8(test::toUtf8(uri.getDirectory()));
+            if (uri.hasHost() && (directory.empty() || directory[0] != '/')) directory = U"/" + directory;
+            EXPECT_EQ(shown(parent->getPath()), shownPart(withoutDotSegments(directory))) << context;
+            EXPECT_EQ(shown(parent->getHost()), shown(uri.getHost())) << context;
+            EXPECT_EQ(parent->getPort(), uri.getPort()) << context;
+            EXPECT_EQ(shown(parent->getQuery()), shown(uri.getQuery())) << context;
+        }
         if (HasFailure()) return;
     }
 }
@@ -380,6 +395,44 @@ TEST(Uri, QuotesRandomComponentsSoThatTheyReadBack) {
         EXPECT_EQ(shown(again.getQuery()), shown(uri.getQuery())) << context;
         EXPECT_EQ(shown(again.getFragment()), shown(uri.getFragment())) << context;
         EXPECT_EQ(shown(again.getName()), shown(uri.getName())) << context;
+        if (HasFailure()) return;
+    }
+}
+
+/// A path of plain segments, as a folder ("/a/b/") or, below one, an entry ("c/d" or "c/"). Entries,
+/// which name files and folders, have no empty segments.
+std::string randomSegments(std::mt19937_64& random, std::uint64_t least, bool folder, bool entry) {
+    static const char* const segments[] = {"a", "b", "x.y", "%41", "%C3%A9", "\xC3\xA9", "a%2Fb", "c:d", ""};
+    std::string path;
+    const std::uint64_t count = least + random() % 4;
+    for (std::uint64_t k = 0; k < count; ++k) {
+        path += segments[random() % (std::size(segments) - (entry ? 1 : 0))];
+        if (k + 1 < count || folder) path += "/";
+    }
+    return path;
+}
+
+// What the file-system manager does to move an entry of a folder tree: made relative to its folder
+// and resolved against another, it lands at the same place below that one.
+TEST(Uri, MovesRandomEntriesBetweenFolders) {
+    const std::uint64_t seed = test::randomTestSeed(20'261'232);
+    std::mt19937_64 random(seed);
+    for (int k = 0; k < 400; ++k) {
+        const std::string from = "f://h/" + randomSegments(random, 0, true, false);
+        const std::string to = "f://h/" + randomSegments(random, 0, true, false);
+        const std::string entry = randomSegments(random, 1, random() % 4 == 0, true);
+        const std::string tail = random() % 2 ? "?q=%41#f" : "";
+        const std::string context =
+            "seed " + std::to_string(seed) + ", " + entry + " from " + from + " to " + to;
+        const CURI source(utf8(from.c_str()));
+        const CURI destination(utf8(to.c_str()));
+        CURI moved(utf8((from + entry + tail).c_str()));
+        moved.relativize(&source);
+        ASSERT_TRUE(moved.isRelative()) << context;
+        moved.resolve(&destination);
+        // Non-ASCII escapes of a text are its characters from the start.
+        EXPECT_EQ(shown(moved.toString()), shown(CURI(utf8((to + entry + tail).c_str())).toString()))
+            << context;
         if (HasFailure()) return;
     }
 }
