@@ -441,13 +441,21 @@ TEST(TimeManager, GivesADayOfWeekForAnyRecord) {
     const std::int32_t int32Max = std::numeric_limits<std::int32_t>::max();
     const std::int32_t int32Min = std::numeric_limits<std::int32_t>::min();
     for (const std::int32_t field : {int32Min, int32Min + 1, -1, 0, 13, int32Max - 1, int32Max}) {
-        for (const int which : {0, 1, 2}) {
+        for (std::int32_t TimeRecord::*member :
+             {&TimeRecord::year, &TimeRecord::month, &TimeRecord::day, &TimeRecord::microsecond}) {
             TimeRecord record{2024, 2, 29, 0, 0, 0, 0, 0, -1};
-            (which == 0 ? record.year : which == 1 ? record.month : record.day) = field;
+            record.*member = field;
+            const std::string context = std::to_string(field) + " in " + describe(record);
             times->timeToMicros(record);
-            EXPECT_GE(record.dayOfWeek, 0) << field << " in field " << which;
-            EXPECT_LE(record.dayOfWeek, 6) << field << " in field " << which;
+            EXPECT_GE(record.dayOfWeek, 0) << context;
+            EXPECT_LE(record.dayOfWeek, 6) << context;
             times->localTimeToMillis(record);
+            // A zone conversion of a record Windows cannot take gives it back unchanged.
+            for (const TimeRecord& converted : {times->localToUTC(record), times->utcToLocal(record)}) {
+                EXPECT_TRUE(describe(converted) == describe(record) ||
+                            (converted.month >= 1 && converted.month <= 12 && converted.day >= 1))
+                    << context << " gave " << describe(converted);
+            }
         }
     }
     // Out of range fields count on.
