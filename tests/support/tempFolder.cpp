@@ -58,7 +58,7 @@ TempFolder::TempFolder(std::string_view stem) {
     // name rather than a folder that holds another run's files.
     static std::atomic<int> counter{0};
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        path_ = currentFolder() + L"\\" + std::wstring(stem.begin(), stem.end()) + L"-" +
+        path_ = currentFolder() + L"\\" + std::wstring(stem.begin(), stem.end()) + L"-" + beyondBMP + L"-" +
                 std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
         if (CreateDirectoryW(path_.c_str(), nullptr)) return;
         if (GetLastError() != ERROR_ALREADY_EXISTS) break;
