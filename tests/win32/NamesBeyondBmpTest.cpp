@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -349,6 +350,39 @@ TEST(NamesBeyondBmp, EveryOperationActsOnTheNamedEntry) {
         } catch (const CException& error) {
             ADD_FAILURE() << test::toUtf8(error.getDescription());
         }
+    }
+}
+
+TEST(NamesBeyondBmp, RandomNamesReachTheirOwnFile) {
+    // Letters of one, two and four bytes in UTF-8, and characters beyond U+FFFF from three planes;
+    // a name never ends in a blank or a dot, which Windows would drop.
+    const std::wstring pool[] = {L"a",          L"Z",          L"7",         L" ",
+                                 L".",          L"\u00e9",     L"\u65e5",    L"\U0001F3B5",
+                                 L"\U00010437", L"\U0002070E", L"\U0001F600"};
+    constexpr std::uint32_t firstSeed = 1701;
+    const TempFolder folder("random-names");
+    for (std::uint32_t seed = firstSeed; seed < firstSeed + 24; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        std::wstring name;
+        for (int length = std::uniform_int_distribution<int>(0, 10)(random); length > 0; --length)
+            name += pool[std::uniform_int_distribution<std::size_t>(0, std::size(pool) - 1)(random)];
+        name += pool[std::uniform_int_distribution<std::size_t>(5, std::size(pool) - 1)(random)];
+        const std::wstring moved = name + beyondBMP;
+
+        const P<IOutStream> out = IStreamManager::get()->openOutStream(
+            folder.uriOf(name).get(), IStreamFactory::shareNone, IStreamFactory::createAlways, false);
+        out->write("bytes", 5);
+        out->close();
+        EXPECT_EQ(namesIn(folder.path()), std::vector<std::wstring>{name});
+        EXPECT_EQ(sys().getFileSize(folder.uriOf(name).get()), 5);
+        sys().moveFile(folder.uriOf(name).get(), folder.uriOf(moved).get(), false);
+        EXPECT_EQ(namesIn(folder.path()), std::vector<std::wstring>{moved});
+        EXPECT_TRUE(sys().copyFile(folder.uriOf(moved).get(), folder.uriOf(name).get(), false));
+        EXPECT_EQ(readFile(folder.pathOf(name)), "bytes");
+        EXPECT_TRUE(sys().deleteFile(folder.uriOf(moved).get()));
+        EXPECT_TRUE(IFileSystemManager::get()->deleteFile(folder.uriOf(name).get(), false));
+        EXPECT_TRUE(namesIn(folder.path()).empty());
     }
 }
 

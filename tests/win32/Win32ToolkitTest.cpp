@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "support/textSupport.h"
 #include "vora/core/errors.h"
@@ -46,6 +48,74 @@ TEST(Win32Toolkit, WideTextKeepsEveryUtf16UnitInEveryEncoding) {
     }
     EXPECT_EQ(std::wstring(WideText(String(nullStringTag))), L"");
     EXPECT_EQ(WideText(String(nullStringTag)).size(), 0u);
+}
+
+/// The UTF-16 units of code points, as the Unicode standard encodes them.
+std::wstring utf16Of(const std::vector<std::uint32_t>& codePoints) {
+    std::wstring units;
+    for (const std::uint32_t c : codePoints) {
+        if (c < 0x10000) {
+            units += static_cast<wchar_t>(c);
+        } else {
+            units += static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
+            units += static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        }
+    }
+    return units;
+}
+
+std::string utf8Of(const std::vector<std::uint32_t>& codePoints) {
+    std::string bytes;
+    for (const std::uint32_t c : codePoints) {
+        if (c < 0x80) {
+            bytes += static_cast<char>(c);
+        } else if (c < 0x800) {
+            bytes += static_cast<char>(0xC0 | (c >> 6));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            bytes += static_cast<char>(0xE0 | (c >> 12));
+            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            bytes += static_cast<char>(0xF0 | (c >> 18));
+            bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return bytes;
+}
+
+TEST(Win32Toolkit, WideTextMatchesAModelOfUtf16OnRandomTexts) {
+    // Code points of every width: ASCII, the rest of the BMP around the surrogates, and the planes above.
+    const struct {
+        std::uint32_t first;
+        std::uint32_t last;
+    } ranges[] = {{0x01, 0x7F}, {0x80, 0xD7FF}, {0xE000, 0xFFFD}, {0x10000, 0x10FFFF}};
+    constexpr std::uint32_t firstSeed = 17000;
+    for (std::uint32_t seed = firstSeed; seed < firstSeed + 200; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        std::vector<std::uint32_t> codePoints(std::uniform_int_distribution<std::size_t>(0, 40)(random));
+        for (std::uint32_t& c : codePoints) {
+            const auto& range =
+                ranges[std::uniform_int_distribution<std::size_t>(0, std::size(ranges) - 1)(random)];
+            c = std::uniform_int_distribution<std::uint32_t>(range.first, range.last)(random);
+            if (c == 0xFEFF) --c;  // a leading one would read as a byte-order mark
+        }
+        const std::wstring units = utf16Of(codePoints);
+        const std::string bytes = utf8Of(codePoints);
+        const String texts[] = {
+            stringFromUTF8(bytes.data(), static_cast<int>(bytes.size())),
+            stringFromUTF16(units.data(), static_cast<int>(units.size() * sizeof(wchar_t))),
+            stringFromUTF32(codePoints.data(), static_cast<int>(codePoints.size())),
+        };
+        for (const String& text : texts) {
+            const WideText wide(text);
+            ASSERT_EQ(wide.str(), units);
+            ASSERT_EQ(wide.get()[wide.size()], L'\0');
+        }
+    }
 }
 
 int closed = 0;
