@@ -10,6 +10,7 @@
 #include "vora/text/IString.h"
 #include "vora/text/stringConv.h"
 #include "vora/uri/CURI.h"
+#include "vora/win32/base/win32Toolkit.h"
 
 namespace vora::test {
 
@@ -122,9 +123,7 @@ bool exists(const std::wstring& path) {
 }
 
 std::wstring wideOf(const String& text) {
-    const String wide = toWCharString(text);
-    return std::wstring(static_cast<const wchar_t*>(wide->getData()),
-                        static_cast<std::size_t>(wide->getByteLength()) / sizeof(wchar_t));
+    return win32::WideText(text).str();
 }
 
 }  // namespace vora::test
