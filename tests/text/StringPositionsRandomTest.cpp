@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -230,6 +231,8 @@ void checkAt(const String& s, const Model& model, StringPosition p, std::mt19937
                                    : i < n         ? model.counted(i + 1)
                                                    : StringPosition{n + 1, -1};
     EXPECT_EQ(s->getPosition(p, 1), stepped);
+    EXPECT_EQ(s->getPosition(p, std::numeric_limits<int>::max()).byteOffset, -1);
+    EXPECT_EQ(s->getPosition(p, std::numeric_limits<int>::min()), noPosition);
     if (s->canStepBackwards()) {
         StringPosition previous = p;
         EXPECT_EQ(s->previousChar(previous), i > 0 ? text[static_cast<std::size_t>(i - 1)] : 0u);
@@ -293,6 +296,103 @@ void checkAt(const String& s, const Model& model, StringPosition p, std::mt19937
               comma == std::u32string::npos ? noPosition : model.counted(i + static_cast<int>(comma) + 1));
 }
 
+/// Zero-terminated UTF-16 units of the text, for the wide forms.
+std::u16string wideOf(std::u32string_view text) {
+    std::u16string units;
+    for (const char32_t c : text) {
+        if (c < 0x10000) {
+            units.push_back(static_cast<char16_t>(c));
+        } else {
+            units.push_back(static_cast<char16_t>(0xD800 | ((c - 0x10000) >> 10)));
+            units.push_back(static_cast<char16_t>(0xDC00 | (c & 0x3FF)));
+        }
+    }
+    return units;
+}
+
+const wchar_t* wide(const std::u16string& units) {
+    return reinterpret_cast<const wchar_t*>(units.c_str());
+}
+
+/// The text with every non-overlapping occurrence of from, left to right, replaced.
+std::u32string replacedIn(std::u32string text, std::u32string_view from, std::u32string_view to) {
+    for (std::size_t at = text.find(from); at != std::u32string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+int occurrencesIn(std::u32string_view text, std::u32string_view needle) {
+    int count = 0;
+    for (std::size_t at = text.find(needle); at != std::u32string::npos;
+         at = text.find(needle, at + needle.size()))
+        ++count;
+    return count;
+}
+
+/// Text searches from a position and the operations over the whole string, held against the model.
+void checkTextOperations(const String& s, const Model& model, std::mt19937& random) {
+    static const char32_t pieces[] = {U'a', U',', U'\u00E9', U'\U0001F600'};
+    std::u32string needle;
+    for (int k = 1 + static_cast<int>(random() % 2); k > 0; --k)
+        needle.push_back(pieces[random() % std::size(pieces)]);
+    SCOPED_TRACE("needle \"" + utf8Of(needle) + "\"");
+    const std::u16string units = wideOf(needle);
+    const auto& text = model.text;
+
+    for (const StringPosition p : candidates(model, random)) {
+        SCOPED_TRACE(testing::Message() << "position " << p);
+        const int i = model.indexOf(p);
+        const std::size_t first =
+            p.charIndex < 0 ? std::u32string::npos : text.find(needle, static_cast<std::size_t>(i));
+        const StringPosition found = s->find(wide(units), p);
+        EXPECT_EQ(found.charIndex, first == std::u32string::npos ? -1 : static_cast<int>(first));
+        const std::size_t bound = model.belongs(p) ? static_cast<std::size_t>(i) : std::u32string::npos;
+        const std::size_t last = text.rfind(needle, bound);
+        const StringPosition foundLast = s->findLast(wide(units), p);
+        EXPECT_EQ(foundLast.charIndex, last == std::u32string::npos ? -1 : static_cast<int>(last));
+        for (const StringPosition q : {found, foundLast}) {
+            if (q.charIndex >= 0) {
+                EXPECT_TRUE(model.belongs(q)) << q;
+            }
+        }
+        WCharArrayArg set{L",b", 2};
+        const std::size_t any =
+            p.charIndex < 0 ? std::u32string::npos : text.find_first_of(U",b", static_cast<std::size_t>(i));
+        EXPECT_EQ(s->findAny(set, p, nullptr).charIndex,
+                  any == std::u32string::npos ? -1 : static_cast<int>(any));
+        const std::size_t lastAny = text.find_last_of(U",b", bound);
+        EXPECT_EQ(s->findLastAny(set, p, nullptr).charIndex,
+                  lastAny == std::u32string::npos ? -1 : static_cast<int>(lastAny));
+    }
+
+    EXPECT_EQ(s->count(wide(units)), occurrencesIn(text, needle));
+    const P<IString> replaced = s->replace(wide(units), L"<>");
+    EXPECT_EQ(toUtf8(replaced.get()), utf8Of(replacedIn(text, needle, U"<>")));
+    EXPECT_EQ(replaced->getLength(), test::decodedLength(replaced.get()));
+    const std::size_t kept = text.find_first_not_of(U',');
+    const std::size_t keptLast = text.find_last_not_of(U',');
+    const std::u32string trimmed =
+        kept == std::u32string::npos ? U"" : text.substr(kept, keptLast - kept + 1);
+    EXPECT_EQ(toUtf8(s->trim(',').get()), utf8Of(trimmed));
+    EXPECT_EQ(toUtf8(s->trimEnd(',').get()),
+              utf8Of(keptLast == std::u32string::npos ? U"" : text.substr(0, keptLast + 1)));
+    std::vector<std::string> tokens;
+    StringPosition pos = startPosition;
+    while (const P<IString> token = s->nextToken(pos, L",")) {
+        EXPECT_EQ(token->getLength(), test::decodedLength(token.get()));
+        tokens.push_back(toUtf8(token.get()));
+    }
+    std::vector<std::string> expected;
+    for (std::size_t from = 0;;) {
+        const std::size_t comma = text.find(U',', from);
+        expected.push_back(
+            utf8Of(text.substr(from, comma == std::u32string::npos ? std::u32string::npos : comma - from)));
+        if (comma == std::u32string::npos) break;
+        from = comma + 1;
+    }
+    EXPECT_EQ(tokens, expected);
+}
+
 TEST(StringPositionsRandom, OnlyPositionsOfTheStringAreTakenAndNothingIsReadOutside) {
     for (int k = 0; k < caseCount; ++k) {
         const std::uint32_t seed = baseSeed + static_cast<std::uint32_t>(k);
@@ -315,6 +415,7 @@ TEST(StringPositionsRandom, OnlyPositionsOfTheStringAreTakenAndNothingIsReadOuts
             SCOPED_TRACE(&model == &whole ? "whole" : "slice");
             ASSERT_EQ(s->getLength(), model.length());
             for (const StringPosition p : candidates(model, random)) checkAt(s, model, p, random);
+            checkTextOperations(s, model, random);
         }
         if (HasFatalFailure() || HasFailure()) return;  // one failing seed is enough to see
     }

@@ -2,7 +2,9 @@
 
 #include "vora/text/CString.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "vora/core/errors.h"
@@ -176,7 +178,11 @@ StringPosition CString::getPosition(int charIndex) const {
 StringPosition CString::getPosition(StringPosition from, int count) const {
     if (from != noPosition) from = checkedPosition(from);
     if (count == 0) return from;
-    const int target = from.charIndex + count;
+    // Counted wide, so that no count overflows: a target below 0 is none, one beyond what an int
+    // holds is the last index an int holds.
+    const std::int64_t wideTarget = std::int64_t{from.charIndex} + count;
+    if (wideTarget < 0) return noPosition;
+    const int target = static_cast<int>(std::min<std::int64_t>(wideTarget, std::numeric_limits<int>::max()));
     if (count < 0 || from.charIndex < 0) return getPosition(target);
     if (target >= charCount_) return target == charCount_ ? endPosition() : StringPosition{target, -1};
     if (uniformWidth_ > 0) return {target, uniformWidth_ * target};
