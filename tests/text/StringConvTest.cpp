@@ -136,6 +136,13 @@ TEST(StringConv, UnitTextKeepsWholeUnitsOnly) {
     EXPECT_EQ(utf32->getLength(), 1);
     EXPECT_FALSE(utf32->isNullTerminated());
     EXPECT_EQ(toUtf8(utf32->append("c").get()), "ac");
+
+    // A length below -1 is no length: nothing is read.
+    EXPECT_TRUE(stringFromUTF8("abc", -7)->isEmpty());
+    EXPECT_TRUE(stringFromUTF32(units, -2)->isEmpty());
+    EXPECT_EQ(
+        newCString("abc", 2, -9, false, CUTF8CharEncoding::get().get(), CString::copyStorage)->getLength(),
+        2);
 }
 
 TEST(StringConv, AdoptingAndWrappingKeepTheBuffer) {

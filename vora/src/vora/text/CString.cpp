@@ -65,7 +65,7 @@ CString::~CString() {
 void CString::setUp(const void* data, int byteLength, int charCount, bool nullTerminated,
                     const ICharEncoding* encoding, int mode) {
     if (byteLength == -1) byteLength = encoding->getTerminatedSize(data);
-    if (byteLength < 0) byteLength = 0;
+    if (byteLength < 0) byteLength = 0;  // no length at all: nothing is read
     // Text is taken in whole units: a trailing part of a UTF-16 or UTF-32 unit is no character, and
     // kept it would leave the end, and everything appended there, off the unit grid.
     const int unit = terminatorSize(*encoding);
@@ -87,7 +87,8 @@ void CString::setUp(const void* data, int byteLength, int charCount, bool nullTe
     }
     byteLength_ = byteLength;
     encoding_ = encoding;
-    charCount_ = charCount == -1 ? encoding->countChars(data_, byteLength_, 0) : charCount;
+    // A count below -1 is no count either: it is counted, as an unknown one is.
+    charCount_ = charCount < 0 ? encoding->countChars(data_, byteLength_, 0) : charCount;
     setUniformWidth();
 }
 
