@@ -117,12 +117,25 @@ void encode(std::vector<unsigned char>& bytes, std::uint32_t id, char32_t c) {
     }
 }
 
-/// Bytes that no decoder of the encoding takes, after whatever comes before them: a stray
-/// continuation byte or 0xFF in UTF-8, a low surrogate alone in UTF-16; the other encodings decode
-/// every unit.
-void appendUndecodable(std::vector<unsigned char>& bytes, std::uint32_t id, std::mt19937& random) {
-    if (id == utf8EncodingId) bytes.push_back(random() % 2 ? 0x80 : 0xFF);
-    if (id == utf16EncodingId) appendUnit(bytes, 0xDC00 + random() % 0x400, 2);
+/// Bytes that no decoder of the encoding takes, after whatever comes before them and before any
+/// character: a stray continuation byte, 0xFF or a lead byte without its continuation in UTF-8, a
+/// surrogate alone in UTF-16; the other encodings decode every unit. A lead byte is never followed
+/// by a continuation byte, nor a high surrogate by a low one, within one run: together they
+/// would decode.
+void appendUndecodable(std::vector<unsigned char>& bytes, std::uint32_t id, std::mt19937& random,
+                       bool& afterLead) {
+    if (id == utf8EncodingId) {
+        static const unsigned char strays[] = {0x80, 0xFF, 0xC3, 0xE2};
+        unsigned char byte = strays[random() % std::size(strays)];
+        if (afterLead && byte == 0x80) byte = 0xFF;
+        bytes.push_back(byte);
+        afterLead = byte >= 0xC0 && byte < 0xFF;
+    }
+    if (id == utf16EncodingId) {
+        const bool high = afterLead || random() % 2;
+        appendUnit(bytes, (high ? 0xD800 : 0xDC00) + random() % 0x400, 2);
+        afterLead = high;
+    }
 }
 
 Model randomModel(std::uint32_t id, std::mt19937& random) {
@@ -139,7 +152,8 @@ Model randomModel(std::uint32_t id, std::mt19937& random) {
     const int n = static_cast<int>(random() % (maxCharacters + 1));
     for (int k = 0; k <= n; ++k) {
         model.first.push_back(static_cast<int>(model.bytes.size()));
-        while (random() % 4 == 0) appendUndecodable(model.bytes, id, random);
+        bool afterLead = false;
+        while (random() % 4 == 0) appendUndecodable(model.bytes, id, random, afterLead);
         model.start.push_back(static_cast<int>(model.bytes.size()));
         if (k == n) break;
         const char32_t c = alphabet[random() % size];
@@ -253,13 +267,16 @@ void checkAt(const String& s, const Model& model, StringPosition p, std::mt19937
     EXPECT_EQ(toUtf8(head), utf8Of(text.substr(0, static_cast<std::size_t>(i))));
     EXPECT_EQ(head->getLength(), i);
 
+    // An edit with nothing inserted brings the bytes before and after the range together.
     const int count = static_cast<int>(random() % 5) - 1;
     const int removed = count == -1 ? n - i : std::min(count, n - i);
-    const P<IString> edited = s->replaceRange(p, count, L"Z");
-    EXPECT_EQ(toUtf8(edited.get()), utf8Of(text.substr(0, static_cast<std::size_t>(i)) + U"Z" +
-                                           text.substr(static_cast<std::size_t>(i + removed))))
+    const bool inserts = random() % 2 == 0;
+    const P<IString> edited = s->replaceRange(p, count, inserts ? L"Z" : L"");
+    EXPECT_EQ(toUtf8(edited.get()),
+              utf8Of(text.substr(0, static_cast<std::size_t>(i)) + (inserts ? U"Z" : U"") +
+                     text.substr(static_cast<std::size_t>(i + removed))))
         << "count " << count;
-    EXPECT_EQ(edited->getLength(), test::decodedLength(edited.get()));
+    EXPECT_EQ(edited->getLength(), test::decodedLength(edited.get())) << "count " << count;
     EXPECT_TRUE(test::hasTerminator(edited.get()));
 
     // Searches, comparisons and tokens from the position.

@@ -6,6 +6,7 @@
 #include "support/textKinds.h"
 #include "support/textSupport.h"
 #include "vora/text/CStringSlice.h"
+#include "vora/text/CharEncodings.h"
 #include "vora/text/String.h"
 #include "vora/text/stringConv.h"
 
@@ -186,6 +187,28 @@ TEST(StringSplice, TakesWrongPositionsWithoutReadingOutside) {
             EXPECT_EQ(toUtf8(s->slice(StringPosition{1, -1}, StringPosition{99, 99}).get()), "");
             EXPECT_EQ(toUtf8(s->slice(startPosition, StringPosition{2, 3}).get()), "abcd");
             EXPECT_EQ(toUtf8(s->slice(7, 2).get()), "");
+        }
+    }
+}
+
+// A stray lead byte (or high surrogate) before a character and a stray continuation byte (or low
+// surrogate) after it would decode as one character once the character between is removed: the
+// stray bytes before the range go with it, whichever position of the character is given.
+TEST(StringSplice, NeverJoinsUndecodableBytesIntoACharacter) {
+    static const unsigned char utf8Bytes[] = {0xC3, 'a', 0x80, 'b'};
+    static const char16_t utf16Units[] = {0xD800, u'a', 0xDC00, u'b'};
+    const String receivers[] = {
+        newCString(utf8Bytes, 4, -1, false, CUTF8CharEncoding::get().get(), CString::copyStorage),
+        newCString(utf16Units, 8, -1, false, CUTF16CharEncoding::get().get(), CString::copyStorage)};
+    for (const String& s : receivers) {
+        SCOPED_TRACE(encodingName(s->getEncodingId()));
+        ASSERT_EQ(s->getLength(), 2);
+        const StringPosition onA = s->findLast('a', -1);  // where 'a' itself starts
+        ASSERT_GT(onA.byteOffset, 0);
+        for (const StringPosition from : {startPosition, onA}) {
+            const P<IString> edited = s->replaceRange(from, 1, "");
+            EXPECT_EQ(toUtf8(edited.get()), "b") << from;
+            EXPECT_EQ(edited->getLength(), 1) << from;
         }
     }
 }

@@ -108,6 +108,10 @@ int writeText(const ICharEncoding& encoding, CCharCursor& text, unsigned char* b
 P<IString> spliceString(const CString& receiver, StringPosition from, int count, CCharCursor& insertion) {
     from = receiver.checkedPosition(from);
     const int length = receiver.getLength();
+    // Undecodable bytes just before from's character go with the range, as they do with a match of
+    // the replace family: kept, they could meet undecodable bytes after the range and decode as a
+    // character that neither side held. The position was just checked, so this finds it at once.
+    if (from.charIndex < length) from = receiver.getPosition(from.charIndex);
     const int byteLength = receiver.getByteLength();
     const int rest = length - from.charIndex;
     const int removeCount = count == -1 ? rest : std::clamp(count, 0, rest);
