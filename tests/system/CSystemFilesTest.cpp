@@ -157,6 +157,11 @@ TEST(CSystemFiles, CleansFileNames) {
         {L"C:/x", L"", L"Cx"},                                     // the empty replacement removes
         {L"a?b", L"[?]", L"a[?]b"},                                // the replacement itself is not cleaned
         {L"...", L"_", L""},
+        // A device's name would send what is written to the device: its first character goes.
+        {L"nul.txt", L"_", L"_ul.txt"},
+        {L"Con", escape, L"%43on"},
+        {L"aux. .", L"_", L"_ux"},
+        {L"console", L"_", L"console"},
     };
     for (const auto& [text, replacement, cleaned] : cases) {
         const String result = ISystem::get()->cleanFileName(text, replacement);
@@ -170,10 +175,12 @@ TEST(CSystemFiles, CleansPathsKeepingTheirSlashesAndTheDriveColon) {
         bool allowDriveColon;
         const wchar_t* cleaned;
     } cases[] = {
-        {L"C:/a/b?c", true, L"C:/a/b_c"}, {L"C:/a/b?c", false, L"C_/a/b_c"},
+        {L"C:/a/b?c", true, L"C:/a/b_c"},
+        {L"C:/a/b?c", false, L"C_/a/b_c"},
         {L"/C:/a:b", true, L"/C:/a_b"},  // a URI's path puts the drive after "/"
         {L"ab:/c", true, L"ab_/c"},      // not at the drive's place
         {L"a\\b/c. ", true, L"a_b/c"},
+        {L"C:/aux/lpt1.txt/com10", true, L"C:/_ux/_pt1.txt/com10"},  // each component, not only the last
     };
     for (const auto& [text, allowDriveColon, cleaned] : cases) {
         const String result = ISystem::get()->cleanPath(text, L"_", allowDriveColon);
@@ -200,6 +207,39 @@ TEST(CSystemFiles, MakesUniqueFilesInAFolderItMakesFirst) {
         EXPECT_EQ(pathOf(file->getParentURI()), folder.pathOf(L"a\\b\\"));
     }
     EXPECT_FALSE(first->equals(second));
+}
+
+TEST(CSystemFiles, MakesUniqueNamesOnlyInTheirFolder) {
+    const ScratchFolder folder("unique");
+    const P<IURI> base = folderURI(folder.pathOf(L"g3\\base"));
+    sys().createFolderWithParents(base.get(), false);
+    const struct {
+        const char* prefix;
+        const char* suffix;
+    } cases[] = {
+        {"../", ".climb"}, {"..\\", ""}, {"a/../../", ""}, {"/", ""},  {"//server/share/", ""},
+        {"", "/../x"},     {"", "\\y"},  {"C:", ""},       {"a?", ""}, {"", "\t"},
+    };
+    for (const auto& [prefix, suffix] : cases) {
+        EXPECT_THROW(sys().createUniqueFile(base.get(), prefix, suffix), CInvalidArgError)
+            << prefix << suffix;
+        EXPECT_THROW(sys().createUniqueFolder(base.get(), prefix, suffix), CInvalidArgError)
+            << prefix << suffix;
+    }
+    EXPECT_EQ(listing(folder.path()), "g3/");
+    EXPECT_EQ(listing(folder.pathOf(L"g3")), "base/");
+    EXPECT_EQ(listing(folder.pathOf(L"g3\\base")), "");
+
+    // What a URI would read as an escape, a query or a fragment is part of the name, and a name that
+    // would be a device's is cleaned.
+    const P<IURI> odd = sys().createUniqueFolder(base.get(), "50% #", "");
+    EXPECT_EQ(toUtf8(odd->getBaseName()).substr(0, 5), "50% #");
+    EXPECT_TRUE(isFolder(pathOf(odd)));
+    const P<IURI> device = sys().createUniqueFile(base.get(), "NUL.", ".txt");
+    const std::string name = toUtf8(device->getName());
+    EXPECT_EQ(name.substr(0, 4), "_UL.") << name;
+    EXPECT_EQ(contents(pathOf(device)), "");
+    EXPECT_EQ(listing(folder.pathOf(L"g3\\base")), toUtf8(odd->getBaseName()) + "/ " + name);
 }
 
 TEST(CSystemFiles, MakesUniqueFoldersWithTheirParents) {

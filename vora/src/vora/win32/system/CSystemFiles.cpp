@@ -36,6 +36,7 @@
 #include "vora/win32/files/CFileTimes.h"
 #include "vora/win32/files/IWin32FileSystemVolume.h"
 #include "vora/win32/system/CSystem.h"
+#include "vora/win32/system/reservedNames.h"
 
 namespace vora::win32 {
 
@@ -79,6 +80,34 @@ String cleanText(const String& text, const String& replacement, Keep keep) {
     const String result(reinterpret_cast<const unsigned int*>(cleaned.c_str()));
     Latin1CharArrayArg trailing{" .", -1};
     return String(result->trimEndAny(trailing))->trimStart(CodePoint(' '));
+}
+
+/// Whether text may stand in a file's name as it is: it holds no separator and nothing else that
+/// Windows refuses in a name, so a name made of it stays in its folder.
+bool fitsInAName(const String& text) {
+    StringPosition at = startPosition;
+    for (int index = 0; index < text->getLength(); ++index) {
+        const CodePoint c = text->nextChar(at);
+        if (c < 32 || c == delete_ || c == slash || forbiddenInNames.find(c) != std::u32string_view::npos)
+            return false;
+    }
+    return true;
+}
+
+/// The prefix and suffix of a unique name, refused unless each fits in a name.
+void checkNameParts(const String& prefix, const String& suffix, const char* method) {
+    if (!fitsInAName(prefix)) throw CInvalidArgError("prefix", method, nullptr, nullptr);
+    if (!fitsInAName(suffix)) throw CInvalidArgError("suffix", method, nullptr, nullptr);
+}
+
+/// A unique name of prefix, the value as eight upper-case hexadecimal digits, and suffix; one
+/// that would name a device is cleaned as cleanFileName cleans it.
+String uniqueName(const String& prefix, std::uint32_t value, const String& suffix) {
+    CStringFormat name("%s%08X%s");
+    name << prefix;
+    name.doInt(value, false);
+    name << suffix;
+    return cleanReservedDeviceName(name.toString(), "_");
 }
 
 /// Tries of createUniqueFile and createUniqueFolder before they give up.
@@ -310,15 +339,15 @@ void CSystem::deleteTempFiles() {
 }
 
 P<IURI> CSystem::createUniqueFile(IURI* folder, const String& prefix, const String& suffix) {
+    checkNameParts(prefix, suffix, "createUniqueFile");
     const P<IURI> base = asFolderURI(folder);
     if (!folderExists(base.get())) createFolder(base.get(), false);
     DWORD error = ERROR_SUCCESS;
     for (int attempt = 0; attempt < uniqueNameAttempts; ++attempt) {
-        CStringFormat name("%s%08X%s");
-        name << prefix;
-        name.doInt(drawRandom(), false);
-        name << suffix;
-        const P<IURI> file = childURI(base.get(), name.toString());
+        const P<IURI> file = childURI(base.get(), uniqueName(prefix, drawRandom(), suffix));
+        // The parts fit in a name, so this holds; it is asked all the same, as rebaseURI asks it.
+        if (!pathes_->isSubPath(file.get(), base.get()))
+            throw CInvalidArgError("prefix", "createUniqueFile", nullptr, nullptr);
         const UniqueHandle handle(CreateFileW(
             wideData(toWCharString(uriToPath(file.get(), IPathes::fileSchemeOnly))),
             GENERIC_READ | GENERIC_WRITE, noSharing, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -333,13 +362,13 @@ P<IURI> CSystem::createTempFolder(const String& prefix, const String& suffix) {
 }
 
 P<IURI> CSystem::createUniqueFolder(IURI* folder, const String& prefix, const String& suffix) {
+    checkNameParts(prefix, suffix, "createUniqueFolder");
     const P<IURI> base = asFolderURI(folder);
     for (int attempt = 0; attempt < uniqueNameAttempts; ++attempt) {
-        CStringFormat name("%s%08X%s/");
-        name << prefix;
-        name.doInt(drawRandom(), false);
-        name << suffix;
-        const P<IURI> created = newObject<CURI>(base.get(), newObject<CURI>(name.toString()).get());
+        // The name is one segment, taken as it is: a "%" or "#" of the prefix is part of the name.
+        const P<IURI> created = childURI(base.get(), uniqueName(prefix, drawRandom(), suffix) + "/");
+        if (!pathes_->isSubPath(created.get(), base.get()))
+            throw CInvalidArgError("prefix", "createUniqueFolder", nullptr, nullptr);
         try {
             // With failIfExists, so that a folder of that name that is there already is a failure.
             createFolderWithParents(created.get(), true);
@@ -627,16 +656,21 @@ P<IFileTimes> CSystem::getFileTimes(IURI* uri) {
 }
 
 String CSystem::cleanFileName(const String& text, const String& replacement) {
-    return cleanText(text, replacement,
-                     [](CodePoint c, int, bool forbidden) { return !forbidden && c != slash; });
+    return cleanReservedDeviceName(
+        cleanText(text, replacement,
+                  [](CodePoint c, int, bool forbidden) { return !forbidden && c != slash; }),
+        replacement);
 }
 
 String CSystem::cleanPath(const String& text, const String& replacement, bool allowDriveColon) {
     // The drive's colon follows its letter, also after the "/" that a URI's path starts with.
     const int driveColonIndex = text->startsWith("/", 0) ? 2 : 1;
-    return cleanText(text, replacement, [&](CodePoint c, int index, bool forbidden) {
-        return !forbidden || (c == colon && index == driveColonIndex && allowDriveColon);
-    });
+    return cleanReservedDeviceNames(
+        cleanText(text, replacement,
+                  [&](CodePoint c, int index, bool forbidden) {
+                      return !forbidden || (c == colon && index == driveColonIndex && allowDriveColon);
+                  }),
+        replacement);
 }
 
 }  // namespace vora::win32
