@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/scriptedListener.h"
@@ -188,6 +191,100 @@ TEST(CSystemFiles, CleansPathsKeepingTheirSlashesAndTheDriveColon) {
     }
     EXPECT_TRUE(
         ISystem::get()->cleanPath(L"C:/a|b", String(nullStringTag), true)->equals(L"C:/a%7Cb", 0, -1));
+}
+
+/// The cleaning rule, written apart from the code, over UTF-8 text whose forbidden characters are
+/// all ASCII: each forbidden character becomes "_", trailing blanks and dots and leading blanks go,
+/// and each name that a device has (the part before its first dot or colon, without trailing
+/// blanks, in any letter case) loses its first character to "_".
+std::string modelClean(const std::string& text, bool keepSlashes) {
+    std::string cleaned;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        const bool forbidden = u < 32 || u == 127 ||
+                               std::string_view("<>:\"\\|?*").find(c) != std::string_view::npos ||
+                               (c == '/' && !keepSlashes);
+        cleaned += forbidden ? '_' : c;
+    }
+    while (!cleaned.empty() && (cleaned.back() == ' ' || cleaned.back() == '.')) cleaned.pop_back();
+    cleaned.erase(0, cleaned.find_first_not_of(' ') == std::string::npos ? cleaned.size()
+                                                                         : cleaned.find_first_not_of(' '));
+    const auto namesADevice = [](std::string name) {
+        name = name.substr(0, name.find_first_of(".:"));
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (name == "CON" || name == "PRN" || name == "AUX" || name == "NUL") return true;
+        return name.size() == 4 && (name.starts_with("COM") || name.starts_with("LPT")) && name[3] >= '1' &&
+               name[3] <= '9';
+    };
+    std::string result;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = cleaned.find('/', start);
+        std::string name = cleaned.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (namesADevice(name)) name[0] = '_';
+        result += name;
+        if (end == std::string::npos) break;
+        result += '/';
+        start = end + 1;
+    }
+    return result;
+}
+
+TEST(CSystemFiles, CleansRandomTextAsTheRuleSays) {
+    const std::vector<std::string> pieces = {
+        "nul", "CON", "aux", "com1", "LPT9", "COM0", "prn.", "a",  "b",    " ",        ".",     "/",
+        "\\",  ":",   "?",   "*",    "<",    "|",    "\"",   "\t", "\x7f", "\xC3\xA9", "x.txt", "lpt3 .log"};
+    const unsigned seed = static_cast<unsigned>(GetTickCount());
+    std::mt19937 random(seed);
+    for (int trial = 0; trial < 500; ++trial) {
+        std::string text;
+        for (int k = std::uniform_int_distribution<int>(1, 6)(random); k > 0; --k)
+            text += pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(random)];
+        const String input = vora::test::utf8(text.c_str());
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", text '" + text + "'");
+        EXPECT_EQ(toUtf8(sys().cleanFileName(input, "_")), modelClean(text, false));
+        EXPECT_EQ(toUtf8(sys().cleanPath(input, "_", false)), modelClean(text, true));
+    }
+}
+
+TEST(CSystemFiles, MakesUniqueFilesOfRandomPrefixesOnlyInTheirFolder) {
+    const ScratchFolder folder("unique");
+    const P<IURI> base = folderURI(folder.pathOf(L"in"));
+    sys().createFolderWithParents(base.get(), false);
+    const std::vector<std::string> pieces = {"nul", "Con.", "a", " ", "..", ".",       "/",
+                                             "\\",  ":",    "?", "#", "%",  "\xC3\xA9"};
+    const unsigned seed = static_cast<unsigned>(GetTickCount());
+    std::mt19937 random(seed);
+    int made = 0;
+    for (int trial = 0; trial < 40; ++trial) {
+        std::string prefix;
+        for (int k = std::uniform_int_distribution<int>(1, 3)(random); k > 0; --k)
+            prefix += pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(random)];
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", prefix '" + prefix + "'");
+        const bool fits = prefix.find_first_of("/\\:?") == std::string::npos;
+        try {
+            const P<IURI> file = sys().createUniqueFile(base.get(), vora::test::utf8(prefix.c_str()), ".t");
+            ++made;
+            EXPECT_TRUE(fits);
+            EXPECT_EQ(pathOf(file->getParentURI()), folder.pathOf(L"in\\"));
+            const std::string name = toUtf8(file->getName());
+            // Leading blanks are the prefix's own; the rest is a name that cleaning keeps.
+            EXPECT_EQ(modelClean(name, false), name.substr(name.find_first_not_of(' ')));
+            EXPECT_EQ(contents(pathOf(file)), "");
+        } catch (const CInvalidArgError&) {
+            EXPECT_FALSE(fits);
+        }
+    }
+    EXPECT_EQ(listing(folder.path()), "in/");
+    int files = 0;
+    WIN32_FIND_DATAW entry;
+    const HANDLE search = FindFirstFileW((folder.pathOf(L"in") + L"\\*").c_str(), &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+        do files += (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? 0 : 1;
+        while (FindNextFileW(search, &entry));
+        FindClose(search);
+    }
+    EXPECT_EQ(files, made) << "seed " << seed;
 }
 
 TEST(CSystemFiles, MakesUniqueFilesInAFolderItMakesFirst) {

@@ -6,6 +6,7 @@
 #include <shlwapi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -459,7 +460,17 @@ void CSystem::moveLocalFile(IURI* source, IURI* destination, bool overwrite, IPr
     const DWORD flags = MOVEFILE_COPY_ALLOWED | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
     const String wideFrom = toWCharString(from);
     const String wideTo = toWCharString(to);
-    if (!MoveFileExW(wideData(wideFrom), wideData(wideTo), flags)) {
+    // Across volumes the system copies onto the old file in place, and a copy that fails half-way
+    // (on a full disk) would cost it its contents: a replacing move there copies beside it first.
+    bool moved = false;
+    if (replace && GetFileAttributesW(WideText(to)) != INVALID_FILE_ATTRIBUTES) {
+        moved = MoveFileExW(WideText(from), WideText(to), MOVEFILE_REPLACE_EXISTING);
+        if (!moved && GetLastError() == ERROR_NOT_SAME_DEVICE) {
+            replaceAcrossVolumes(from, to);
+            moved = true;
+        }
+    }
+    if (!moved && !MoveFileExW(wideData(wideFrom), wideData(wideTo), flags)) {
         const DWORD error = GetLastError();
         // The system replaces no read-only file; overwrite asks for it, as deleteFile would.
         const DWORD attributes = GetFileAttributesW(wideData(wideTo));
@@ -474,6 +485,41 @@ void CSystem::moveLocalFile(IURI* source, IURI* destination, bool overwrite, IPr
         }
     }
     if (listener) listener->onProgress(size, size);
+}
+
+void CSystem::replaceAcrossVolumes(const String& from, const String& to) {
+    static std::atomic<unsigned> counter{0};
+    const String partial = to + ".~" + intToString(static_cast<int>(GetCurrentProcessId())) + "-" +
+                           intToString(static_cast<int>(++counter)) + ".partial";
+    if (!CopyFileW(WideText(from), WideText(partial), TRUE)) {
+        const DWORD error = GetLastError();
+        // The partial name was free unless the copy found it taken.
+        if (error != ERROR_FILE_EXISTS) DeleteFileW(WideText(partial));
+        throwMoveFileError(from, to, error);
+    }
+    constexpr DWORD replacing = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+    if (!MoveFileExW(WideText(partial), WideText(to), replacing)) {
+        DWORD error = GetLastError();
+        // The system replaces no read-only file; overwrite asks for it, as deleteFile would.
+        const DWORD attributes = GetFileAttributesW(WideText(to));
+        const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+        if (error == ERROR_ACCESS_DENIED && readOnly &&
+            SetFileAttributesW(WideText(to), attributes & ~FILE_ATTRIBUTE_READONLY)) {
+            if (MoveFileExW(WideText(partial), WideText(to), replacing)) error = ERROR_SUCCESS;
+            if (error != ERROR_SUCCESS) {
+                error = GetLastError();
+                SetFileAttributesW(WideText(to), attributes);
+            }
+        }
+        if (error != ERROR_SUCCESS) {
+            SetFileAttributesW(WideText(partial), FILE_ATTRIBUTE_NORMAL);
+            DeleteFileW(WideText(partial));
+            throwMoveFileError(from, to, error);
+        }
+    }
+    // The destination holds the whole file now; a source that cannot go leaves two copies, and
+    // says so.
+    if (!DeleteFileW(WideText(from))) throwMoveFileError(from, to, GetLastError());
 }
 
 void CSystem::moveFolder(IURI* source, IURI* destination, bool overwrite) {
