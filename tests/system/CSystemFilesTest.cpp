@@ -268,8 +268,11 @@ TEST(CSystemFiles, MakesUniqueFilesOfRandomPrefixesOnlyInTheirFolder) {
             EXPECT_TRUE(fits);
             EXPECT_EQ(pathOf(file->getParentURI()), folder.pathOf(L"in\\"));
             const std::string name = toUtf8(file->getName());
-            // Leading blanks are the prefix's own; the rest is a name that cleaning keeps.
-            EXPECT_EQ(modelClean(name, false), name.substr(name.find_first_not_of(' ')));
+            // A name that cleaning keeps; leading blanks are the prefix's own, and a device's name
+            // after them is none.
+            if (name[0] != ' ') {
+                EXPECT_EQ(modelClean(name, false), name);
+            }
             EXPECT_EQ(contents(pathOf(file)), "");
         } catch (const CInvalidArgError&) {
             EXPECT_FALSE(fits);
@@ -600,6 +603,12 @@ TEST(CSystemFiles, MakesLocalCopiesUnderFreeCleanedNames) {
     ASSERT_TRUE(first);
     EXPECT_EQ(toUtf8(first->getName()), "a_b.txt");
     EXPECT_EQ(contents(pathOf(first)), "one");
+    // A device's name would send the copy to the device.
+    memory.fs->addFile("/d/NUL.txt", "four");
+    const P<IURI> device = sys().makeLocalCopy(into.get(), memory.fs->uri("/d/NUL.txt").get(), nullptr);
+    ASSERT_TRUE(device);
+    EXPECT_EQ(toUtf8(device->getName()), "_UL.txt");
+    EXPECT_EQ(contents(pathOf(device)), "four");
 
     const struct {
         const char* source;
