@@ -119,13 +119,19 @@ zel2_wine_prefix_ensure() {
     exec {lock}>&-
 }
 
-# The prefix may reach no file outside the build folder.
+# The prefix may reach no file outside the build folder. Its only drive is C:, and F: while
+# wine-run-full-disk lends it its small disk (ZEL2_WINE_FULL_DISK, a folder of the build).
 zel2_wine_prefix_check() {
     local entry target
     [[ -d $WINEPREFIX/drive_c ]] || zel2_die "the Wine prefix $WINEPREFIX has no drive C:"
     for entry in "$WINEPREFIX"/dosdevices/*; do
         [[ ${entry##*/} == c: ]] || rm -f "$entry"
     done
+    if [[ -n ${ZEL2_WINE_FULL_DISK:-} ]]; then
+        [[ $ZEL2_WINE_FULL_DISK == "$zel2_wine_build"/* ]] ||
+            zel2_die "the full disk $ZEL2_WINE_FULL_DISK lies outside the build folder"
+        ln -s "$ZEL2_WINE_FULL_DISK" "$WINEPREFIX/dosdevices/f:"
+    fi
     while IFS= read -r entry; do
         target=$(readlink -f "$entry" || true)
         [[ $target == "$zel2_wine_build"/* ]] ||

@@ -213,6 +213,10 @@ private:
     std::uint32_t drawRandom();
     /// The local moves of moveFile and moveFolder.
     void moveLocalFile(IURI* source, IURI* destination, bool overwrite, IProgressListener* progress);
+    /// A replacing move of a file to another volume: the copy is made beside the destination and
+    /// replaces it in one step, then the source goes. Throws the move's error; the destination is
+    /// as it was unless the copy arrived whole.
+    void replaceAcrossVolumes(const String& from, const String& to);
     void moveLocalFolder(IURI* source, IURI* destination, bool overwrite);
     /// The text value of a registry key, or defaultValue when the key, the value or the read fails.
     static String readRegistryString(HKEY root, const String& subKey, const String& valueName,
