@@ -162,6 +162,31 @@ zel2_wine_start() {
         zel2_die "the Wine prefix $WINEPREFIX does not start; see $zel2_wine_build/wineprefix.log"
 }
 
+# Stops the prefix's server and every process of the prefix. A process that had not reached the
+# server yet when it went (one being started on a busy machine) stays behind without one, or starts
+# a server of its own, so the stop waits a while for the server's end and then ends whatever still
+# runs in the prefix, by id.
 zel2_wine_stop() {
-    [[ ! -d $WINEPREFIX ]] || "$WINESERVER" -k >/dev/null 2>&1 || true
+    [[ -d $WINEPREFIX ]] || return 0
+    "$WINESERVER" -k >/dev/null 2>&1 || true
+    timeout 60 "$WINESERVER" -w >/dev/null 2>&1 || true
+    zel2_wine_end_leftovers
+}
+
+# Kills, by id, the Wine processes (loader, server or emulator) whose environment names this prefix.
+zel2_wine_end_leftovers() {
+    local round environ pid exe found
+    for round in 1 2 3 4 5; do
+        found=()
+        while IFS= read -r environ; do
+            pid=${environ#/proc/}
+            pid=${pid%/environ}
+            exe=$(readlink "/proc/$pid/exe" 2>/dev/null) || continue
+            [[ ${exe##*/} == wine* || ${exe##*/} == qemu* ]] && found+=("$pid")
+        done < <(grep -lzxF "WINEPREFIX=$WINEPREFIX" /proc/[0-9]*/environ 2>/dev/null)
+        [[ ${#found[@]} -gt 0 ]] || return 0
+        [[ $round -gt 1 ]] || zel2_say "ending ${#found[@]} Wine processes that outlived the server of ${WINEPREFIX#"$zel2_root"/}"
+        kill -KILL "${found[@]}" 2>/dev/null || true
+        sleep 0.2
+    done
 }
