@@ -139,24 +139,42 @@ zel2_wine_prefix_check() {
     done < <(find "$WINEPREFIX" "$HOME" -type l)
 }
 
-# The server socket folder of the prefix; its socket is there while its server runs. Debian's Wine
-# names its temporary folder in the prefix's file "wineserver".
-zel2_wine_server_dir() {
-    local dev ino base
-    read -r dev ino < <(stat -L -c '%d %i' "$WINEPREFIX")
-    if [[ -f $WINEPREFIX/wineserver ]]; then
-        base=${TMPDIR:-/tmp}/$(<"$WINEPREFIX/wineserver")
-    else
-        base=${TMPDIR:-/tmp}/.wine-$(id -u)
-    fi
-    printf '%s/server-%x-%x' "$base" "$dev" "$ino"
+# The ids of the Wine processes (loader, server or emulator) whose environment names this prefix.
+zel2_wine_prefix_pids() {
+    local environ pid exe
+    while IFS= read -r environ; do
+        pid=${environ#/proc/}
+        pid=${pid%/environ}
+        exe=$(readlink "/proc/$pid/exe" 2>/dev/null) || continue
+        [[ ${exe##*/} == wine* || ${exe##*/} == qemu* ]] && printf '%s %s\n' "$pid" "${exe##*/}"
+    done < <(grep -lzxF "WINEPREFIX=$WINEPREFIX" /proc/[0-9]*/environ 2>/dev/null)
+}
+
+# The id of the prefix's running server, or nothing. A server that died leaves its socket behind,
+# so the process is asked for, not the socket.
+zel2_wine_server_pid() {
+    local pid exe
+    while read -r pid exe; do
+        [[ $exe != wineserver* ]] || {
+            echo "$pid"
+            return 0
+        }
+    done < <(zel2_wine_prefix_pids)
+}
+
+# Whether the process $1 runs: a zombie has ended, though it still answers to kill -0.
+zel2_process_alive() {
+    local stat
+    { stat=$(<"/proc/$1/stat"); } 2>/dev/null || return 1
+    stat=${stat##*) }
+    [[ ${stat%% *} != Z ]]
 }
 
 # Starts the prefix's server and background processes, with their output away from ours: they inherit
 # it, and a pipe that stays open would keep CTest waiting. $1 is how long the server stays after its
 # last program ends (empty: until zel2_wine_stop).
 zel2_wine_start() {
-    [[ ! -S $(zel2_wine_server_dir)/socket ]] || return 0
+    [[ -z $(zel2_wine_server_pid) ]] || return 0
     "$WINESERVER" "-p${1:-}" </dev/null >/dev/null 2>&1 || true
     (cd "$WINEPREFIX/drive_c" && zel2_wine cmd.exe /c exit) </dev/null >>"$zel2_wine_build/wineprefix.log" 2>&1 ||
         zel2_die "the Wine prefix $WINEPREFIX does not start; see $zel2_wine_build/wineprefix.log"
@@ -173,17 +191,12 @@ zel2_wine_stop() {
     zel2_wine_end_leftovers
 }
 
-# Kills, by id, the Wine processes (loader, server or emulator) whose environment names this prefix.
+# Kills, by id, the Wine processes of this prefix.
 zel2_wine_end_leftovers() {
-    local round environ pid exe found
+    local round pid exe found
     for round in 1 2 3 4 5; do
         found=()
-        while IFS= read -r environ; do
-            pid=${environ#/proc/}
-            pid=${pid%/environ}
-            exe=$(readlink "/proc/$pid/exe" 2>/dev/null) || continue
-            [[ ${exe##*/} == wine* || ${exe##*/} == qemu* ]] && found+=("$pid")
-        done < <(grep -lzxF "WINEPREFIX=$WINEPREFIX" /proc/[0-9]*/environ 2>/dev/null)
+        while read -r pid exe; do found+=("$pid"); done < <(zel2_wine_prefix_pids)
         [[ ${#found[@]} -gt 0 ]] || return 0
         [[ $round -gt 1 ]] || zel2_say "ending ${#found[@]} Wine processes that outlived the server of ${WINEPREFIX#"$zel2_root"/}"
         kill -KILL "${found[@]}" 2>/dev/null || true
