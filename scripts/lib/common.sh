@@ -51,6 +51,9 @@ zel2_packages=(
     cmake ninja-build ccache nasm make clang-format
     googletest dpkg-dev patch xz-utils util-linux
     ffmpeg
+    # Wine's own Windows Media reader decodes through GStreamer, in the prefix's own architecture.
+    gstreamer1.0-plugins-{base,good,ugly} gstreamer1.0-libav
+    gstreamer1.0-plugins-{base,good,ugly}:i386 gstreamer1.0-libav:i386
 )
 
 # Installs whatever of zel2_packages is missing. A machine that has them all never reaches apt.
