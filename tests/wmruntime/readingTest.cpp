@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cwctype>
+#include <functional>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -109,6 +112,74 @@ std::vector<std::string> judgeDecode(const MediaFile& file, const judge::Signal&
         std::fabs(got[0][1] - want[1][1]) <= levelTolerance)
         problems.push_back(where + "the channels: left and right are swapped");
     return problems;
+}
+
+/// A decode of the plug-in made from a signal: 16-bit PCM of frames [from, from + count) of it,
+/// with a changed copy of each frame.
+Decoded madeDecode(const judge::Signal& signal, const Request& request, long long from, long long count,
+                   const std::function<void(std::vector<double>&)>& change = {}) {
+    Decoded decoded{request, {}, {}};
+    for (long long n = from; n < from + count; ++n) {
+        std::vector<double> frame;
+        for (int c = 0; c < signal.channels; ++c) frame.push_back(signal.at(n, c));
+        if (change) change(frame);
+        for (const double v : frame) {
+            const auto sample =
+                static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0, 32767 / 32768.0) * 32768));
+            decoded.bytes.push_back(static_cast<unsigned char>(sample & 0xff));
+            decoded.bytes.push_back(static_cast<unsigned char>((sample >> 8) & 0xff));
+        }
+    }
+    return decoded;
+}
+
+// The judging itself, on a made reference: a sound decode passes, and each fault is named with the
+// file, the format and the measure.
+TEST(WineRuntimeJudging, NamesTheFileTheFormatAndTheMeasureThatIsOff) {
+    const MediaFile& file = mediaFiles().front();
+    constexpr int rate = 44100;
+    judge::Signal reference{rate, 2, {}};
+    for (long long n = 0; n < 4 * rate; ++n) {
+        const double t = static_cast<double>(n) / rate;
+        const bool a =
+            std::sin(2 * std::numbers::pi * 1.7 * t) + std::sin(2 * std::numbers::pi * 2.9 * t) >= -0.6;
+        const bool b =
+            std::sin(2 * std::numbers::pi * 2.3 * t + 1) + std::sin(2 * std::numbers::pi * 1.3 * t) >= -0.6;
+        reference.samples.push_back(a ? 0.4 * std::sin(2 * std::numbers::pi * 440 * t) : 0.0);
+        reference.samples.push_back(b ? 0.2 * std::sin(2 * std::numbers::pi * 1000 * t) : 0.0);
+    }
+    const Request own{rate, 2, 2}, fromStart{rate, 2, 2, startPosition};
+    const long long all = static_cast<long long>(reference.frames()), primed = -file.primingFrames;
+    const struct {
+        const char* what;
+        Decoded decoded;
+        const char* problem;  // null: none
+    } cases[] = {
+        {"as ffmpeg's, with the priming", madeDecode(reference, own, primed, all - primed), nullptr},
+        {"from the start", madeDecode(reference, fromStart, rate, all - rate), nullptr},
+        {"swapped", madeDecode(reference, own, 0, all, [](auto& f) { std::swap(f[0], f[1]); }),
+         "tones-44100.wma as 44100 Hz, 2 channels, 16-bit from 0.00 s: the channels: left and right are "
+         "swapped"},
+        {"quieter", madeDecode(reference, own, 0, all, [](auto& f) { f[1] *= 0.89; }),
+         "16-bit from 0.00 s: the level of 1000 Hz on channel 1: "},
+        {"crosstalk", madeDecode(reference, own, 0, all, [](auto& f) { f[1] += 0.1 * f[0]; }),
+         "the level of 440 Hz on channel 1: "},
+        {"started late", madeDecode(reference, fromStart, rate + rate / 10, all - rate - rate / 10),
+         "16-bit from 1.00 s: the start's offset: lag -48510 frames"},
+        {"cut short", madeDecode(reference, own, 0, all - rate / 5),
+         "the length: 167580 frames, ffmpeg's 176400"},
+        {"failed", Decoded{own, {}, "the source stopped before its end"},
+         "tones-44100.wma as 44100 Hz, 2 channels, 16-bit from 0.00 s: the source stopped before its end"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> problems = judgeDecode(file, reference, c.decoded);
+        std::string all;
+        for (const std::string& problem : problems) all += problem + "\n";
+        if (!c.problem)
+            EXPECT_TRUE(problems.empty()) << c.what << ":\n" << all;
+        else
+            EXPECT_NE(all.find(c.problem), std::string::npos) << c.what << ":\n" << all;
+    }
 }
 
 TEST(WineRuntime, EachFileReadsInEachFormatAsFfmpegDecodesIt) {

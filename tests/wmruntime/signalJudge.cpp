@@ -10,10 +10,12 @@ namespace zel2::test::judge {
 namespace {
 
 constexpr double silenceLevel = -200.0;
-/// bestLag first aligns the energy of blocks of this many frames, then every frame within
-/// fineReach blocks of that.
-constexpr long long envelopeBlock = 16;
-constexpr long long fineReach = 4;
+/// bestLag first aligns the energy of blocks of envelopeBlock frames, long against the tones'
+/// periods so that a tone's phase hardly moves a block's energy, at every coarseStep-th lag; then
+/// every lag within fineReach of the best of those.
+constexpr long long envelopeBlock = 512;
+constexpr long long coarseStep = 16;
+constexpr long long fineReach = 64;
 
 /// One sample of PCM, at full scale 1.
 double sampleAt(const unsigned char* p, int bytesPerSample) {
@@ -57,12 +59,6 @@ double mixed(double a, double b) {
 
 }  // namespace
 
-double Signal::at(long long frame, int channel) const {
-    if (frame < 0 || frame >= static_cast<long long>(frames())) return 0.0;
-    return samples[static_cast<std::size_t>(frame) * static_cast<std::size_t>(channels) +
-                   static_cast<std::size_t>(channel)];
-}
-
 Signal fromPcm(std::span<const unsigned char> bytes, int rate, int channels, int bytesPerSample) {
     Signal signal{rate, channels, {}};
     if (channels <= 0 || bytesPerSample < 1 || bytesPerSample > 4) return signal;
@@ -90,14 +86,24 @@ double toneLevel(const Signal& signal, int channel, double frequency, long long 
     if (count < 2 || signal.rate <= 0) return silenceLevel;
     const double step = 2.0 * std::numbers::pi * frequency / signal.rate;
     double re = 0.0, im = 0.0, weights = 0.0;
+    // The tone's phasor and the window's turn by one sample each step; exact enough over the
+    // longest windows here (the error grows by about 1e-16 a step).
+    const double turn = 2.0 * std::numbers::pi / static_cast<double>(count - 1);
+    const double cosStep = std::cos(step), sinStep = std::sin(step), cosTurn = std::cos(turn),
+                 sinTurn = std::sin(turn);
+    double toneRe = 1.0, toneIm = 0.0, windowRe = 1.0, windowIm = 0.0;
     for (std::size_t i = 0; i < count; ++i) {
-        const double w = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / (count - 1));
+        const double w = 0.5 - 0.5 * windowRe;
         const double x = w * signal.at(begin + static_cast<long long>(i), channel);
-        // The phase runs from the window's start, so that it stays small and exact over long windows.
-        const double phase = step * static_cast<double>(i);
-        re += x * std::cos(phase);
-        im -= x * std::sin(phase);
+        re += x * toneRe;
+        im -= x * toneIm;
         weights += w;
+        const double nextTone = toneRe * cosStep - toneIm * sinStep;
+        toneIm = toneRe * sinStep + toneIm * cosStep;
+        toneRe = nextTone;
+        const double nextWindow = windowRe * cosTurn - windowIm * sinTurn;
+        windowIm = windowRe * sinTurn + windowIm * cosTurn;
+        windowRe = nextWindow;
     }
     const double amplitude = 2.0 * std::hypot(re, im) / weights;
     return amplitude > 0 ? std::max(silenceLevel, 20.0 * std::log10(amplitude)) : silenceLevel;
@@ -107,7 +113,7 @@ long long bestLag(const Signal& reference, const Signal& output, long long begin
                   long long minLag, long long maxLag) {
     const int channels = std::min(reference.channels, output.channels);
     // The correlation at one lag, channel by channel: of the samples (stride 1), or of the energy
-    // in blocks (stride envelopeBlock), which has no period of its own.
+    // in blocks (stride envelopeBlock), which the tones hardly move.
     const auto score = [&](long long lag, long long stride, const auto& value) {
         double dot = 0.0, energy = 0.0;
         for (long long n = begin; n + stride <= begin + static_cast<long long>(count); n += stride)
@@ -119,10 +125,25 @@ long long bestLag(const Signal& reference, const Signal& output, long long begin
         return energy > 0 ? dot / std::sqrt(energy) : 0.0;
     };
     const auto sample = [](const Signal& s, long long n, int c) { return s.at(n, c); };
-    const auto envelope = [](const Signal& s, long long n, int c) {
-        double sum = 0.0;
-        for (long long i = n; i < n + envelopeBlock; ++i) sum += s.at(i, c) * s.at(i, c);
-        return sum;
+    // Running sums of the squared samples, so that a block's energy costs two look-ups.
+    const auto runningEnergy = [channels](const Signal& s) {
+        std::vector<std::vector<double>> sums(static_cast<std::size_t>(channels),
+                                              std::vector<double>(s.frames() + 1, 0.0));
+        for (int c = 0; c < channels; ++c)
+            for (std::size_t n = 0; n < s.frames(); ++n) {
+                const double v = s.at(static_cast<long long>(n), c);
+                sums[static_cast<std::size_t>(c)][n + 1] = sums[static_cast<std::size_t>(c)][n] + v * v;
+            }
+        return sums;
+    };
+    const auto referenceEnergy = runningEnergy(reference), outputEnergy = runningEnergy(output);
+    const auto envelope = [&](const Signal& s, long long n, int c) {
+        const auto& sums = (&s == &reference ? referenceEnergy : outputEnergy)[static_cast<std::size_t>(c)];
+        const auto at = [&](long long i) {
+            return sums[static_cast<std::size_t>(
+                std::clamp<long long>(i, 0, static_cast<long long>(sums.size()) - 1))];
+        };
+        return at(n + envelopeBlock) - at(n);
     };
     const auto search = [&](long long from, long long to, long long step, long long stride,
                             const auto& value) {
@@ -135,9 +156,8 @@ long long bestLag(const Signal& reference, const Signal& output, long long begin
             }
         return best;
     };
-    const long long coarse = search(minLag, maxLag, envelopeBlock, envelopeBlock, envelope);
-    const long long reach = fineReach * envelopeBlock;
-    return search(std::max(minLag, coarse - reach), std::min(maxLag, coarse + reach), 1, 1, sample);
+    const long long coarse = search(minLag, maxLag, coarseStep, envelopeBlock, envelope);
+    return search(std::max(minLag, coarse - fineReach), std::min(maxLag, coarse + fineReach), 1, 1, sample);
 }
 
 Signal resampled(const Signal& signal, int rate) {

@@ -19,7 +19,11 @@ struct Signal {
         return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0;
     }
     /// 0 outside the signal, so that a window may run past either end.
-    double at(long long frame, int channel) const;
+    double at(long long frame, int channel) const {
+        if (frame < 0 || frame >= static_cast<long long>(frames())) return 0.0;
+        return samples[static_cast<std::size_t>(frame) * static_cast<std::size_t>(channels) +
+                       static_cast<std::size_t>(channel)];
+    }
 };
 
 /// PCM as the plug-in gives it and as ffmpeg writes WAV files: 8-bit unsigned, or 16, 24 or 32-bit
@@ -40,9 +44,9 @@ double toneLevel(const Signal& signal, int channel, double frequency, long long 
 /// the reference frames [begin, begin + count): the largest correlation summed over the channels,
 /// divided by the root of the output window's energy so that a louder stretch does not win by its
 /// loudness alone. Both signals have one rate and one channel count. The search goes first by the
-/// energy of blocks of 16 frames, then frame by frame within four blocks of the best of those: a
-/// signal of one steady tone, which matches equally well a period later, needs structure (gating)
-/// that its energy shows.
+/// energy of blocks of 512 frames at every 16th lag, then frame by frame within 64 frames of the
+/// best of those: a signal of one steady tone, which matches equally well a period later, needs
+/// structure (gating) that its energy shows.
 long long bestLag(const Signal& reference, const Signal& output, long long begin, std::size_t count,
                   long long minLag, long long maxLag);
 
