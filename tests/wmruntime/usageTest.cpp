@@ -26,8 +26,9 @@ using ::testing::HasSubstr;
 
 constexpr int rounds = 20;
 constexpr int threadCount = 8;
-/// Wine's conversion to integer samples dithers: each run lies within one unit of the lowest bit of
-/// the exact value, so that two runs differ by up to two such units.
+/// From one run to the next, Wine's conversion of a WMA file's decoded sound to 16 bits may come out
+/// otherwise, by up to two units of the lowest bit (seen in a fifth to nearly half of the samples,
+/// always the same other version); MP3 comes out the same every time.
 constexpr long long allowedDifference = 2;
 
 /// The plug-in's sound of each file in its own format, read once on this thread.
