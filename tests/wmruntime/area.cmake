@@ -1,7 +1,7 @@
 # Reading through Wine's own Windows Media runtime, which decodes through GStreamer: the built plug-in
 # and zel2_host.exe with no override for wmvcore (ZEL2_WM_RUNTIME=wine tells the launcher), judged
 # against ffmpeg's decodes of the files that make-media makes. Every other area keeps the stand-in.
-target_link_libraries(${ZEL2_AREA_TARGET} PRIVATE zel2_hostkit)
+target_link_libraries(${ZEL2_AREA_TARGET} PRIVATE zel2_hostkit shlwapi)
 
 # The program runs from a folder of its own, with the plug-in, the host and the DLLs they need but
 # without the stand-in wmvcore.dll of the bin folder, which Wine would load first from beside them.

@@ -12,8 +12,10 @@
 namespace zel2::test {
 
 const std::vector<MediaFile>& mediaFiles() {
-    // The priming is what Wine 8's GStreamer path keeps and ffmpeg drops: two WMA frames of 2,048,
-    // and for MP3 the encoder's delay and the decoder's.
+    // Where ffmpeg's frame 0 lies in what Wine 8's GStreamer path gives. For MP3 that is the
+    // priming, the encoder's delay and the decoder's, which Wine keeps and ffmpeg drops. For WMA,
+    // Wine keeps one frame of 2,048 before the sound begins, and ffmpeg's decoder drops the first
+    // 2,048 frames of the sound itself (against the signal the file was made from).
     static const std::vector<MediaFile> files{
         {L"tones-44100.wma", 44100, 2, {440, 1000}, 4096, 2048},
         {L"tone-48000.wma", 48000, 1, {660}, 4096, 2048},

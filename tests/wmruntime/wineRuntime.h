@@ -25,8 +25,8 @@ struct MediaFile {
     int channels;
     /// The tone of each channel, in Hz.
     std::vector<double> tones;
-    /// The decoder's priming frames, at the file's rate, which Wine's reader keeps at the start and
-    /// ffmpeg drops.
+    /// The frames, at the file's rate, that Wine's reader gives before ffmpeg's decode begins: the
+    /// decoder's priming, which Wine keeps and ffmpeg drops (and for WMA more, see mediaFiles).
     int primingFrames;
     /// The frames of one codec frame, which is what the encoder may pad at the end.
     int codecFrame;
