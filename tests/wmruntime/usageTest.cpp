@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
 #include <barrier>
 #include <filesystem>
 #include <fstream>
@@ -78,8 +80,18 @@ TEST(WineRuntimeUsage, EightThreadsAtOnceReadAsOneAlone) {
     common::IZELPlugin& plugin = *library.plugin();
     const std::vector<Decoded> alone = readEachOnce(plugin);
     std::vector<Decoded> got(threadCount);
+    std::array<std::atomic<bool>, threadCount> finished{};
     {
-        const Deadline deadline("eight threads reading at once", std::chrono::seconds(300));
+        const Deadline deadline("eight threads reading at once", std::chrono::seconds(300), [&] {
+            std::string left;
+            for (int i = 0; i < threadCount; ++i)
+                if (!finished[static_cast<std::size_t>(i)])
+                    left +=
+                        "thread " + std::to_string(i) + " reading " +
+                        host::toUtf8(mediaFiles()[static_cast<std::size_t>(i) % mediaFiles().size()].name) +
+                        "; ";
+            return left;
+        });
         std::barrier start(threadCount);
         std::vector<std::jthread> threads;
         for (int i = 0; i < threadCount; ++i)
@@ -87,6 +99,7 @@ TEST(WineRuntimeUsage, EightThreadsAtOnceReadAsOneAlone) {
                 const MediaFile& file = mediaFiles()[static_cast<std::size_t>(i) % mediaFiles().size()];
                 start.arrive_and_wait();
                 got[static_cast<std::size_t>(i)] = decode(plugin, file, {file.rate, file.channels, 2});
+                finished[static_cast<std::size_t>(i)] = true;
             });
     }
     for (int i = 0; i < threadCount; ++i) {

@@ -81,12 +81,13 @@ Decoded decode(common::IZELPlugin& plugin, const MediaFile& file, const Request&
     return decoded;
 }
 
-Deadline::Deadline(std::string step, std::chrono::seconds limit)
-    : watcher_([this, step = std::move(step), limit] {
+Deadline::Deadline(std::string step, std::chrono::seconds limit, std::function<std::string()> pending)
+    : watcher_([this, step = std::move(step), limit, pending = std::move(pending)] {
           std::unique_lock lock(mutex_);
           if (done_.wait_for(lock, limit, [this] { return ended_; })) return;
-          std::fprintf(stderr, "%s did not end in %lld s: it hangs\n", step.c_str(),
-                       static_cast<long long>(limit.count()));
+          std::fprintf(stderr, "%s did not end in %lld s: it hangs%s%s\n", step.c_str(),
+                       static_cast<long long>(limit.count()), pending ? "; still going: " : "",
+                       pending ? pending().c_str() : "");
           std::fflush(stderr);
           TerminateProcess(GetCurrentProcess(), 3);
       }) {}

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -62,10 +63,11 @@ struct Decoded {
 Decoded decode(common::IZELPlugin& plugin, const MediaFile& file, const Request& request);
 
 /// Ends the process with a message naming the step when it does not end within limit: a hang fails
-/// the area at once instead of holding CI until CTest's time-out.
+/// the area at once instead of holding CI until CTest's time-out. pending, when given, says what of
+/// the step was still going on (called on the watching thread).
 class Deadline {
 public:
-    Deadline(std::string step, std::chrono::seconds limit);
+    Deadline(std::string step, std::chrono::seconds limit, std::function<std::string()> pending = {});
     ~Deadline();
     Deadline(const Deadline&) = delete;
     Deadline& operator=(const Deadline&) = delete;
