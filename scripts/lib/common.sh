@@ -51,7 +51,20 @@ zel2_packages=(
     cmake ninja-build ccache nasm make clang-format
     googletest dpkg-dev patch xz-utils util-linux
     ffmpeg
+    # Wine's own Windows Media reader decodes through GStreamer, in the prefix's own architecture.
+    gstreamer1.0-plugins-{base,good,ugly} gstreamer1.0-libav
+    gstreamer1.0-plugins-{base,good,ugly}:i386 gstreamer1.0-libav:i386
 )
+
+# Fails, naming them, when installing the packages would remove any installed ones: the i386
+# libraries must go beside the amd64 ones, never in their place. Says why on standard error.
+zel2_refuse_removals() {
+    local removed
+    removed=$(apt-get -s install --no-install-recommends "$@" 2>/dev/null | sed -n 's/^Remv \([^ ]*\).*/\1/p')
+    [[ -n $removed ]] || return 0
+    printf 'installing %s would remove %s: not done\n' "$*" "${removed//$'\n'/ }" >&2
+    return 1
+}
 
 # Installs whatever of zel2_packages is missing. A machine that has them all never reaches apt.
 zel2_ensure_packages() {
@@ -79,6 +92,7 @@ zel2_ensure_packages() {
             zel2_as_root dpkg --add-architecture i386
         fi &&
             zel2_as_root env DEBIAN_FRONTEND=noninteractive apt-get update &&
+            zel2_refuse_removals "${packages[@]}" &&
             zel2_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
                 "${packages[@]}"
     } </dev/null >"$log" 2>&1 || zel2_die "installing packages failed; see $log"

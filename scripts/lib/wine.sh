@@ -203,3 +203,22 @@ zel2_wine_end_leftovers() {
         sleep 0.2
     done
 }
+
+# Prints the WINEDLLOVERRIDES list $2 without module $1 in any of its entries ("a,b=n;c=b"), so that
+# Wine chooses that module itself.
+zel2_wine_drop_override() {
+    local entry names mode out=() kept name
+    local IFS=';'
+    for entry in $2; do
+        names=${entry%%=*}
+        mode=${entry#"$names"}
+        kept=()
+        IFS=','
+        for name in $names; do
+            [[ ${name,,} == "${1,,}" ]] || kept+=("$name")
+        done
+        IFS=';'
+        [[ ${#kept[@]} -eq 0 ]] || out+=("$(IFS=','; echo "${kept[*]}")$mode")
+    done
+    echo "${out[*]}"
+}
