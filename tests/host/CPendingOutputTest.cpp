@@ -89,7 +89,7 @@ TEST(CPendingOutput, ReplacesTheOutputOnlyWithAFileThatWasWritten) {
 
 TEST(CPendingOutput, RefusesAnOutputThatCannotBeWritten) {
     CreateDirectoryW(L"a folder.wmv", nullptr);
-    EXPECT_EQ(failureOf(L"a folder.wmv"), L"cannot write a folder.wmv: it is a folder");
+    EXPECT_EQ(failureOf(L"a folder.wmv"), L"a folder.wmv is a folder: name a file to write");
     RemoveDirectoryW(L"a folder.wmv");
     EXPECT_THAT(failureOf(L"no such folder\\out.wmv"), HasSubstr(L"cannot write no such folder\\out.wmv: "));
 }

@@ -50,7 +50,11 @@ ParsedCommandLine parseCommandLine(std::span<const std::wstring> arguments);
 /// The help text: every command, its arguments and options, and the exit statuses.
 std::wstring helpText();
 
-/// The exit statuses of zel2_host.
+/// The one line that refuses a wrong command line: the program's name (what the user typed), the
+/// reason, and where the help is.
+std::wstring usageLine(const std::wstring& program, const std::wstring& error);
+
+/// The exit statuses of zel2_host (and exitInterrupted, 130).
 inline constexpr int exitOk = 0;
 inline constexpr int exitFailure = 1;
 inline constexpr int exitUsage = 2;

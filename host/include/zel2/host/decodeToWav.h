@@ -32,14 +32,42 @@ struct DecodeResult {
         failed,
     };
     Outcome outcome = Outcome::failed;
-    /// Why the decode failed or stopped, for the user; empty when complete.
+    /// Why the decode failed or stopped, in the host's words, one line for the user; empty when
+    /// complete.
     std::wstring message;
+    /// The plug-in's own text behind the message, as it gave it; empty when it gave none.
+    std::wstring detail;
     /// Seconds of audio written, and the length the source reported (negative when unknown).
     double seconds = 0.0;
     double length = -1.0;
     std::uint64_t dataBytes = 0;
     int chunks = 0;
 };
+
+/// What the decode loop knows once the source gives no more chunks.
+struct DecodeEnd {
+    std::wstring input;
+    std::wstring output;
+    double start = 0.0;
+    /// Seconds of audio written; none at all is 0.
+    double seconds = 0.0;
+    /// The length the file's header gives, negative when unknown.
+    double headerLength = -1.0;
+    bool endOfStream = false;
+    /// The source gave nothing but empty chunks for too long.
+    bool onlyEmptyChunks = false;
+    /// The latest severe message of the plug-in's log.
+    std::wstring logged;
+};
+
+/// How a decode ended, from what the loop knows: complete only when the source reached its end
+/// not far short of its header's length; the output kept only when audio came (stoppedEarly when
+/// it did not end well). No audio at all is a failure, a start at or past the end included.
+DecodeResult judgeDecodeEnd(const DecodeEnd& end);
+
+/// Why decoding cannot begin at start in a file whose header gives headerLength (negative when
+/// unknown); empty when it can.
+std::wstring refuseStart(const std::wstring& input, double start, double headerLength);
 
 /// Called after each chunk with the seconds into the file decoded so far and the source's length.
 using DecodeProgress = std::function<void(double position, double length)>;
