@@ -87,10 +87,17 @@ std::wstring refuseFiles(const std::wstring& input, const std::wstring& output, 
                        rules);
 }
 
-std::wstring encodedText(const EncodeRequest& request, const WriteResult& result, const IPcmInput& input) {
+/// The file as written: its header's format, and the length of sound the plug-in reads back from it
+/// (the header's length holds the codec's padding).
+std::wstring encodedText(IZELPlugin& plugin, CHostLog& log, const EncodeRequest& request,
+                         const WriteResult& result, const IPcmInput& input) {
     const PcmFormat format{input.rate(), input.channels(), input.bytesPerSample()};
-    return L"wrote " + request.output + L": " +
-           describeEncoded(readAsfAudioFile(request.output), result.seconds, format, request);
+    AsfAudioFacts written = readAsfAudioFile(request.output);
+    if (written.found) {
+        const double decoded = decodedSeconds(plugin, log, request.output, written.rate, written.channels);
+        if (decoded >= 0) written.seconds = decoded;
+    }
+    return L"wrote " + request.output + L": " + describeEncoded(written, result.seconds, format, request);
 }
 
 std::wstring videoText(const VideoRequest& request, const WriteResult& result, const IFrameInput& input) {
@@ -102,7 +109,7 @@ std::wstring videoText(const VideoRequest& request, const WriteResult& result, c
            (request.twoPasses ? L", two passes" : L", one pass");
 }
 
-int runEncode(IZELPlugin& plugin, CHost& host, const HostOptions& options) {
+int runEncode(IZELPlugin& plugin, CHost& host, CHostLog& log, const HostOptions& options) {
     const EncodeRequest& request = options.encode;
     if (const std::wstring refused = refuseFiles(request.input, request.output); !refused.empty())
         return reportFailure(request.output, refused);
@@ -111,7 +118,7 @@ int runEncode(IZELPlugin& plugin, CHost& host, const HostOptions& options) {
     const WriteResult result = encodeToWma(plugin, host, wav, request, progress.callback());
     progress.end();
     if (!result.ok) return reportFailure(request.output, result.message);
-    console::out(encodedText(request, result, wav) + L"\n");
+    console::out(encodedText(plugin, log, request, result, wav) + L"\n");
     return exitOk;
 }
 
@@ -142,7 +149,8 @@ int runDemo(IZELPlugin& plugin, CHost& host, CHostLog& log, const HostOptions& o
     CToneInput sound(44100, {440.0, 660.0}, 3.0);
     const WriteResult written = encodeToWma(plugin, host, sound, tone);
     if (!written.ok) return reportFailure(tone.output, written.message);
-    console::out(encodedText(tone, written, sound) + L"; 440 Hz on the left, 660 Hz on the right\n");
+    console::out(encodedText(plugin, log, tone, written, sound) +
+                 L"; 440 Hz on the left, 660 Hz on the right\n");
 
     DecodeRequest back;
     back.input = tone.output;
@@ -257,7 +265,7 @@ int run(const HostOptions& options) {
             case Command::decode:
                 return runDecode(*library.plugin(), *log, options);
             case Command::encode:
-                return runEncode(*library.plugin(), *host, options);
+                return runEncode(*library.plugin(), *host, *log, options);
             case Command::video:
                 return runVideo(*library.plugin(), *host, options);
             case Command::demo:

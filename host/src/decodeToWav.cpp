@@ -175,6 +175,37 @@ DecodeResult decodeToWav(common::IZELPlugin& plugin, CHostLog& log, const Decode
     return result;
 }
 
+double decodedSeconds(common::IZELPlugin& plugin, CHostLog& log, const std::wstring& path, int rate,
+                      int channels) {
+    double seconds = -1.0;
+    try {
+        SourceParameters parameters;
+        parameters.rate = rate;
+        parameters.channels = channels;
+        parameters.bytesPerSample = 2;
+        const vora::P<common::ISource> made =
+            plugin.createSource(fileURI(path).get(), common::IZELPlugin::requestAudioSource, 0, &parameters);
+        auto* source = dynamic_cast<common::IAudioSource*>(made.get());
+        if (!source) return seconds;
+        source->open();
+        const double bytesPerSecond = static_cast<double>(source->getSampleRate()) * source->getChannels() *
+                                      source->getBytesPerSample();
+        std::uint64_t bytes = 0;
+        while (const vora::P<audio::IAudioChunk> chunk = source->getNextAudioChunk()) {
+            throwIfInterrupted();
+            if (chunk->getSize() > 0) bytes += static_cast<std::uint64_t>(chunk->getSize());
+        }
+        if (source->isEndOfStream() && bytesPerSecond > 0)
+            seconds = static_cast<double>(bytes) / bytesPerSecond;
+        source->close();
+    } catch (...) {
+        // A file that does not read back has no measured length; the caller falls back on its header.
+        seconds = -1.0;
+    }
+    log.takeLastSevere();
+    return seconds;
+}
+
 vora::P<vora::IURI> fileURI(const std::wstring& path) {
     std::vector<wchar_t> full(MAX_PATH);
     for (;;) {

@@ -80,6 +80,12 @@ using DecodeProgress = std::function<void(double position, double length)>;
 DecodeResult decodeToWav(common::IZELPlugin& plugin, CHostLog& log, const DecodeRequest& request,
                          const DecodeProgress& progress = {});
 
+/// The seconds of sound the plug-in reads from the file, in the file's own rate and channel count
+/// (so nothing is converted): what a host gets from a file just written, which may differ from its
+/// header's length by the codec's padding. Negative when the file does not read to its end.
+double decodedSeconds(common::IZELPlugin& plugin, CHostLog& log, const std::wstring& path, int rate,
+                      int channels);
+
 /// The parameter block of createSource for an audio source of that format: its own size, then the
 /// rate at byte 8, the channels at 12 and the bytes per sample at 16.
 struct SourceParameters {

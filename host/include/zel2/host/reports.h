@@ -21,10 +21,11 @@ struct PcmFormat {
     int bytesPerSample = 0;
 };
 
-/// The encode line after "wrote OUT: ": the length, rate, channels and bit rate that the file's
-/// header gives, the quality when one was asked, and where the writer's choice differs from the
-/// input or the request, both. secondsWritten is what went in, used where the header gives no length;
-/// a header that was not read gives the input's format and the request, said to be as asked.
+/// The encode line after "wrote OUT: ": the length (written.seconds: the header's, or what the
+/// caller measured), the rate, channels and bit rate that the file's header gives, the quality when one was
+/// asked, and where the writer's choice differs from the input or the request, both. secondsWritten is what
+/// went in, used where the header gives no length; a header that was not read gives the input's format and
+/// the request, said to be as asked.
 std::wstring describeEncoded(const AsfAudioFacts& written, double secondsWritten, const PcmFormat& input,
                              const EncodeRequest& request);
 
