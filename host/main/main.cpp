@@ -161,7 +161,7 @@ int runDemo(IZELPlugin& plugin, CHost& host, CHostLog& log, const HostOptions& o
         return reportFailure(back.output, L"reading back " + back.input + L" failed: " + read.message,
                              read.detail);
     console::out(L"wrote " + back.output + L": " + fixed(read.seconds, 3) + L" s, " +
-                 describePcm(back.rate, back.channels, back.bytesPerSample) + L", read back from " +
+                 describePcm(read.rate, read.channels, read.bytesPerSample) + L", read back from " +
                  back.input + L"\n");
 
     VideoRequest video;
@@ -239,8 +239,9 @@ int runDecode(IZELPlugin& plugin, CHostLog& log, const HostOptions& options) {
         console::endProgress();
     }
     if (result.outcome == DecodeResult::Outcome::complete) {
+        // The file's format as written: the source's, which should be the one asked for.
         console::out(L"wrote " + request.output + L": " + fixed(result.seconds, 3) + L" s, " +
-                     describePcm(request.rate, request.channels, request.bytesPerSample) + L"\n");
+                     describePcm(result.rate, result.channels, result.bytesPerSample) + L"\n");
         return exitOk;
     }
     return reportFailure(request.output, result.message, result.detail);

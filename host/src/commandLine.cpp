@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "zel2/common/IZELHost.h"
+#include "zel2/host/CRawFrameReader.h"
 #include "zel2/host/CWavWriter.h"
 
 namespace zel2::host {
@@ -289,7 +290,11 @@ const CommandRow commands[] = {
          o.video.output = arguments[1];
      },
      [](const HostOptions& o) -> std::wstring {
-         return o.video.width == 0 ? L"video needs --size WIDTHxHEIGHT, such as --size 640x480" : L"";
+         if (o.video.width == 0) return L"video needs --size WIDTHxHEIGHT, such as --size 640x480";
+         if (frameBytes(o.video.width, o.video.height) < 0)
+             return L"--size " + std::to_wstring(o.video.width) + L"x" + std::to_wstring(o.video.height) +
+                    L" makes frames of over 2 GiB, more than a frame may hold";
+         return L"";
      }},
     {Command::demo,
      L"demo",

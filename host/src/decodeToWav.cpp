@@ -41,7 +41,10 @@ void readAll(common::IAudioSource& source, CHostLog& log, const DecodeRequest& r
     // The measured length once open; a source that measured nothing still has its header's.
     result.length = source.getLength();
     if (result.length <= 0) result.length = headerLength;
-    CWavWriter wav(request.output, source.getSampleRate(), source.getChannels(), source.getBytesPerSample());
+    result.rate = source.getSampleRate();
+    result.channels = source.getChannels();
+    result.bytesPerSample = source.getBytesPerSample();
+    CWavWriter wav(request.output, result.rate, result.channels, result.bytesPerSample);
     const double bytesPerSecond =
         static_cast<double>(source.getSampleRate()) * source.getChannels() * source.getBytesPerSample();
     int emptyInARow = 0;

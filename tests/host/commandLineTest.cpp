@@ -191,6 +191,8 @@ TEST(CommandLine, SaysWhatIsWrong) {
         {{L"video", L"a", L"b", L"--size", L"0x0"},
          L"--size takes WIDTHxHEIGHT, each at least 1, such as 640x480, not '0x0'"},
         {{L"video", L"a", L"b", L"--size", L"640x0"}, L"--size takes WIDTHxHEIGHT"},
+        {{L"video", L"a", L"b", L"--size", L"40000x40000"},
+         L"--size 40000x40000 makes frames of over 2 GiB, more than a frame may hold"},
         {{L"video", L"a", L"b", L"--size", L"640"}, L"--size takes WIDTHxHEIGHT"},
         {{L"video", L"a", L"b", L"--size", L"640x"}, L"--size takes WIDTHxHEIGHT"},
         {{L"video", L"a", L"b", L"--size", L"-640x480"}, L"--size takes WIDTHxHEIGHT"},

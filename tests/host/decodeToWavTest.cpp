@@ -303,6 +303,21 @@ TEST_F(DecodeToWav, StopsWhenInterruptedAndLeavesNoTemporaryFile) {
     EXPECT_THAT(test::filesLike(L"scripted.wav.*.partial"), ::testing::IsEmpty());
 }
 
+TEST_F(DecodeToWav, TellsTheFormatItWroteWhichIsTheSources) {
+    plugin->script = {.chunks = 10};
+    DecodeRequest request;
+    request.input = L"in.wma";
+    request.output = out;
+    request.rate = 22050;  // the scripted source gives 44100 Hz whatever is asked
+    request.channels = 1;
+    const DecodeResult result = decodeToWav(*plugin, *log, request);
+    ASSERT_EQ(result.outcome, Outcome::complete);
+    EXPECT_EQ(result.rate, 44100);
+    EXPECT_EQ(result.channels, 2);
+    EXPECT_EQ(result.bytesPerSample, 2);
+    EXPECT_EQ(test::readWav(out).rate, 44100);
+}
+
 TEST_F(DecodeToWav, SaysSoWhenThePluginMakesNoSource) {
     plugin->refuse = true;
     const DecodeResult result = decode({});

@@ -42,6 +42,10 @@ struct DecodeResult {
     double length = -1.0;
     std::uint64_t dataBytes = 0;
     int chunks = 0;
+    /// The format of the WAV file as written, which is the source's: 0 until it opened.
+    int rate = 0;
+    int channels = 0;
+    int bytesPerSample = 0;
 };
 
 /// What the decode loop knows once the source gives no more chunks.
