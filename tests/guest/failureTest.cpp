@@ -148,6 +148,7 @@ const Case cases[] = {
     {Object::wma, Step::write, "INSSBuffer::SetLength", kFailure, 0, Error::zel, "CWMAFormat: error SetLength (%s)"},
     {Object::wma, Step::write, "IWMWriter::WriteSample", kFailure, 0, Error::zel,
      "CWMAFormat: error WriteSample (%s)"},
+    {Object::wma, Step::write, "IWMWriter::WriteSample", kBusy, 0, Error::zel, "CWMAFormat: error WriteSample (%s)"},
     {Object::wma, Step::close, "IWMWriter::EndWriting", E_FAIL, 0, Error::zel,
      "CWMAFormat: error EndWriting (%s) - result: -2147467259"},
 
@@ -199,8 +200,11 @@ const Case cases[] = {
      "line 270 error E_FAIL"},
     {Object::wmvTwoPasses, Step::write, "IWMWriterPreprocess::PreprocessSample", E_FAIL, 0, Error::zel,
      "line 384 error E_FAIL"},
+    {Object::wmvTwoPasses, Step::write, "IWMWriterPreprocess::PreprocessSample", kBusy, 0, Error::zel,
+     "line 384 error unknown"},
     {Object::wmv, Step::write, "IWMWriter::WriteSample", kBusy, 0, Error::zel, "line 390 error E_FAIL",
      "IWMWriter::Flush", E_FAIL},
+    {Object::wmv, Step::write, "IWMWriter::WriteSample", kBusy, 0, Error::zel, "line 391 error unknown"},
     {Object::wmv, Step::write, "IWMWriter::WriteSample", E_FAIL, 0, Error::zel, "line 395 error E_FAIL"},
     {Object::wmv, Step::write, "IWMWriter::Flush", E_FAIL, 0, Error::zel, "line 399 error E_FAIL"},
     {Object::wmv, Step::close, "IWMWriter::EndWriting", E_FAIL, 0, Error::zel, "line 312 error E_FAIL"},
@@ -467,6 +471,44 @@ TEST_F(Failures, EachRuntimeCallFailsWithItsErrorLeavesNothingAndOpensAgain) {
         made = nullptr;
         EXPECT_EQ(standin::liveObjects(), 0) << standin::liveObjectNames();
         if (HasFatalFailure()) return;
+    }
+}
+
+// A runtime that stays busy takes no frame, even after a Flush: each frame it did not take is an
+// error naming the retry's line, in one pass and in the second of two, and only the frames it took
+// reach the file. A runtime busy once takes the frame on the second try.
+TEST_F(Failures, AFrameABusyRuntimeDidNotTakeIsAnError) {
+    constexpr int frames = 4;
+    for (const Object object : {Object::wmv, Object::wmvTwoPasses}) {
+        for (const bool staysBusy : {true, false}) {
+            SCOPED_TRACE(std::string(object == Object::wmv ? "one pass" : "two passes") +
+                         (staysBusy ? ", stays busy" : ", busy once"));
+            vora::P<vora::IBase> made = make(object);
+            auto& video = dynamic_cast<common::IVideoFormat&>(*made);
+            video.open();
+            if (object == Object::wmvTwoPasses) {
+                writeFrames(video, frames);
+                video.writeFrame(nullptr);
+            }
+            // The first frame is taken; from the second on the runtime is busy.
+            standin::fail("IWMWriter::WriteSample", kBusy, 1, staysBusy ? standin::kAlways : 1);
+            int refused = 0;
+            for (int i = 0; i < frames; ++i) {
+                const Caught caught = attempt([&] { video.writeFrame(picture(i).get()); });
+                if (caught.error == Error::none) continue;
+                ++refused;
+                EXPECT_EQ(static_cast<int>(caught.error), static_cast<int>(Error::zel)) << i;
+                EXPECT_EQ(caught.text, "CWMVFormat: Error while calling wmf-api in line 391 error unknown")
+                    << i;
+            }
+            standin::clearFailures();
+            video.close();
+            EXPECT_EQ(refused, staysBusy ? frames - 1 : 0);
+            EXPECT_EQ(standin::lastWriter()["input0.samples"], staysBusy ? "1" : std::to_string(frames));
+            EXPECT_EQ(standin::lastWriter()["state"], "ended");
+            made = nullptr;
+            EXPECT_EQ(standin::liveObjects(), 0) << standin::liveObjectNames();
+        }
     }
 }
 

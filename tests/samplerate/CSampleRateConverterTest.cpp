@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,108 @@ TEST(CSampleRateConverter, LargeCallsAreConvertedWholeSoTheCarryStaysSmall) {
     for (int call = 0; call < 5; ++call) {
         const Converted chunk = convert(converter, input.data(), static_cast<int>(input.size() * 2));
         EXPECT_NEAR(static_cast<double>(chunk.bytes.size() / 2), 240000.0, 6.0 * 16) << call;
+    }
+}
+
+/// A tone under seeded noise: neighbouring samples differ, so that a sample out of place, lost or
+/// mixed in shows in a comparison.
+Shorts noisyTone(std::size_t frames, int channels, std::uint32_t seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> noise(-6000, 6000);
+    Shorts samples(frames * static_cast<std::size_t>(channels));
+    for (std::size_t k = 0; k < samples.size(); ++k)
+        samples[k] = static_cast<std::int16_t>(
+            std::lround(16000 * std::sin(2 * std::numbers::pi * 440.0 * static_cast<double>(k) / 44100)) +
+            noise(random));
+    return samples;
+}
+
+/// Where two byte texts first differ, for a failure message.
+std::string firstDifference(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    const auto [at, other] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) +
+           ", first difference at byte " + std::to_string(at - a.begin());
+}
+
+TEST(CSampleRateConverter, AHugeCallGivesWhatSmallCallsGiveAndTheNextCallsStayWhole) {
+    // Far more than the resampler can take in one of its own calls.
+    constexpr int frames = 3'000'000;
+    constexpr int block = 4410;
+    const Shorts input = noisyTone(frames, 1, 17);
+    CSampleRateConverter whole(44100, 1, 2, 48000, 1, 2, nullptr, false);
+    CSampleRateConverter pieces(44100, 1, 2, 48000, 1, 2, nullptr, false);
+    const Converted big = convert(whole, input.data(), frames * 2);
+    std::vector<unsigned char> small;
+    for (int at = 0; at < frames; at += block) {
+        const Converted piece = convert(pieces, input.data() + at, std::min(block, frames - at) * 2);
+        small.insert(small.end(), piece.bytes.begin(), piece.bytes.end());
+    }
+    EXPECT_NEAR(static_cast<double>(big.bytes.size() / 2), frames * 48000.0 / 44100.0, 16.0);
+    EXPECT_TRUE(big.bytes == small) << firstDifference(big.bytes, small);
+    // One second each after it, as after small calls.
+    const Shorts second = noisyTone(44100, 1, 18);
+    for (int call = 0; call < 2; ++call) {
+        const Converted next = convert(whole, second.data(), 44100 * 2);
+        const Converted expected = convert(pieces, second.data(), 44100 * 2);
+        EXPECT_NEAR(static_cast<double>(next.bytes.size() / 2), 48000.0, 2.0) << call;
+        EXPECT_TRUE(next.bytes == expected.bytes)
+            << call << ": " << firstDifference(next.bytes, expected.bytes);
+        EXPECT_DOUBLE_EQ(next.time, expected.time) << call;
+    }
+}
+
+TEST(CSampleRateConverter, TheOutputDoesNotDependOnHowTheInputIsSplit) {
+    const struct {
+        int from;
+        int to;
+        int sourceChannels;
+        int destinationChannels;
+    } formats[] = {{44100, 48000, 2, 2}, {48000, 44100, 1, 1}, {8000, 48000, 1, 2},
+                   {48000, 8000, 2, 2},  {22050, 44100, 2, 1}, {44100, 44100, 1, 1}};
+    constexpr int frames = 30000;
+    // The resampler's first outputs mirror its first input, so the first piece is not tiny.
+    constexpr int firstPiece = 1024;
+    for (std::size_t i = 0; i < std::size(formats); ++i) {
+        const auto& [from, to, sourceChannels, destinationChannels] = formats[i];
+        const std::uint32_t seed = 4000 + static_cast<std::uint32_t>(i);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(from) + " to " +
+                     std::to_string(to));
+        const Shorts input = noisyTone(frames, sourceChannels, seed);
+        CSampleRateConverter once(from, sourceChannels, 2, to, destinationChannels, 2, nullptr, false);
+        CSampleRateConverter split(from, sourceChannels, 2, to, destinationChannels, 2, nullptr, false);
+        const Converted all = convert(once, input.data(), frames * sourceChannels * 2);
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<int> size(1, 6000);
+        std::vector<unsigned char> pieces;
+        for (int at = 0; at < frames;) {
+            const int count = std::min(at == 0 ? firstPiece : size(random), frames - at);
+            const Converted piece =
+                convert(split, input.data() + at * sourceChannels, count * sourceChannels * 2);
+            EXPECT_DOUBLE_EQ(piece.time, static_cast<double>(pieces.size() / 2 / destinationChannels) / to);
+            pieces.insert(pieces.end(), piece.bytes.begin(), piece.bytes.end());
+            at += count;
+        }
+        EXPECT_TRUE(all.bytes == pieces) << firstDifference(all.bytes, pieces);
+    }
+}
+
+TEST(CSampleRateConverter, RestartForgetsWhatCameBeforeAsANewConverterWould) {
+    const Shorts before = noisyTone(4410, 2, 5);
+    const Shorts after = noisyTone(4410, 2, 6);
+    CSampleRateConverter used(44100, 2, 2, 48000, 2, 2, nullptr, false);
+    for (int call = 0; call < 3; ++call) convert(used, before.data(), 4410 * 4);
+    used.restart(7.5);
+    CSampleRateConverter fresh(44100, 2, 2, 48000, 2, 2, nullptr, false);
+    fresh.reset(7.5);
+    for (int call = 0; call < 3; ++call) {
+        const Converted got = convert(used, after.data(), 4410 * 4);
+        const Converted expected = convert(fresh, after.data(), 4410 * 4);
+        EXPECT_TRUE(got.bytes == expected.bytes)
+            << call << ": " << firstDifference(got.bytes, expected.bytes);
+        EXPECT_DOUBLE_EQ(got.time, expected.time) << call;
+        if (call == 0) {
+            EXPECT_EQ(got.time, 7.5);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "support/textSupport.h"
 #include "vora/text/IString.h"
 #include "vora/text/stringConv.h"
+#include "vora/win32/base/win32Toolkit.h"
 
 namespace vora::win32::test {
 
@@ -36,9 +37,7 @@ bool sameItem(const CItemIDList& a, const CItemIDList& b) {
 }
 
 std::wstring wideOf(const String& text) {
-    const String wide = toWCharString(text);
-    return std::wstring(static_cast<const wchar_t*>(wide->getData()),
-                        static_cast<std::size_t>(wide->getByteLength()) / sizeof(wchar_t));
+    return WideText(text).str();
 }
 
 String stringOf(const std::wstring& text) {

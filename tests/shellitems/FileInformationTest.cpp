@@ -20,11 +20,7 @@
 namespace vora::win32 {
 namespace {
 
-std::wstring wideOf(const String& text) {
-    const String wide = toWCharString(text);
-    return std::wstring(static_cast<const wchar_t*>(wide->getData()),
-                        static_cast<std::size_t>(wide->getByteLength()) / sizeof(wchar_t));
-}
+using vora::test::wideOf;
 
 /// The eight strings in the order of the interface.
 std::vector<std::wstring> stringsOf(IFileInformation& information) {

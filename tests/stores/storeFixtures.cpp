@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "support/tempFolder.h"
 #include "support/textSupport.h"
 #include "vora/text/IString.h"
 #include "vora/text/stringConv.h"
@@ -15,13 +16,16 @@ namespace vora::test {
 
 namespace {
 
+/// The UTF-16 text of UTF-8 text.
 std::wstring widen(std::string_view text) {
-    return std::wstring(text.begin(), text.end());
+    return wideOf(stringFromUTF8(text.data(), static_cast<int>(text.size())));
 }
 
 std::string uniqueName(std::string_view stem) {
     static std::atomic<int> counter{0};
-    return std::string(stem) + "-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter);
+    // Like the shared scratch folders' names, with a character beyond U+FFFF (U+1F3B5, in UTF-8).
+    return std::string(stem) + "-\xF0\x9F\x8E\xB5-" + std::to_string(GetCurrentProcessId()) + "-" +
+           std::to_string(++counter);
 }
 
 }  // namespace

@@ -17,7 +17,8 @@
 namespace vora::test {
 
 /// A file name of the current folder with the given extension that no other test or test process
-/// uses. The file is not made; the destructor deletes it when it is there.
+/// uses; it holds a character beyond U+FFFF. The file is not made; the destructor deletes it when it
+/// is there.
 class ScratchStoreFile {
 public:
     ScratchStoreFile(std::string_view stem, std::string_view extension);
@@ -25,7 +26,7 @@ public:
     ScratchStoreFile(const ScratchStoreFile&) = delete;
     ScratchStoreFile& operator=(const ScratchStoreFile&) = delete;
 
-    /// The name within the current folder, as the URI names its last segment.
+    /// The name within the current folder in UTF-8, as the URI names its last segment.
     const std::string& name() const { return name_; }
     /// The "file" URI of the full path.
     P<IURI> uri() const;
@@ -43,8 +44,8 @@ private:
     std::wstring path_;
 };
 
-/// A key HKEY_CURRENT_USER\Software\<stem>-<process>-<n> that no other test uses. The key is not
-/// made; the destructor deletes it with everything below it.
+/// A key HKEY_CURRENT_USER\Software\<stem>-<U+1F3B5>-<process>-<n> that no other test uses. The
+/// key is not made; the destructor deletes it with everything below it.
 class ScratchRegistryKey {
 public:
     explicit ScratchRegistryKey(std::string_view stem);

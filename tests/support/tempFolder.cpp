@@ -10,6 +10,7 @@
 #include "vora/text/IString.h"
 #include "vora/text/stringConv.h"
 #include "vora/uri/CURI.h"
+#include "vora/win32/base/win32Toolkit.h"
 
 namespace vora::test {
 
@@ -58,7 +59,7 @@ TempFolder::TempFolder(std::string_view stem) {
     // name rather than a folder that holds another run's files.
     static std::atomic<int> counter{0};
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        path_ = currentFolder() + L"\\" + std::wstring(stem.begin(), stem.end()) + L"-" +
+        path_ = currentFolder() + L"\\" + std::wstring(stem.begin(), stem.end()) + L"-" + beyondBMP + L"-" +
                 std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
         if (CreateDirectoryW(path_.c_str(), nullptr)) return;
         if (GetLastError() != ERROR_ALREADY_EXISTS) break;
@@ -122,9 +123,7 @@ bool exists(const std::wstring& path) {
 }
 
 std::wstring wideOf(const String& text) {
-    const String wide = toWCharString(text);
-    return std::wstring(static_cast<const wchar_t*>(wide->getData()),
-                        static_cast<std::size_t>(wide->getByteLength()) / sizeof(wchar_t));
+    return win32::WideText(text).str();
 }
 
 }  // namespace vora::test

@@ -12,8 +12,10 @@ namespace vora::test {
 
 class TempFolder {
 public:
-    /// A new folder whose name starts with stem and is unique to this process. Throws when the
-    /// machine's own files are within reach (a drive Z:), since tests delete folder trees.
+    /// A new folder whose name starts with stem and is unique to this process. The name holds a
+    /// character beyond U+FFFF (two UTF-16 units for one character), so that every path a test makes
+    /// in it has one. Throws when the machine's own files are within reach (a drive Z:), since
+    /// tests delete folder trees.
     explicit TempFolder(std::string_view stem);
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
@@ -51,5 +53,7 @@ std::wstring wideOf(const String& text);
 /// A name with a per cent sign, a hash, blanks and letters beyond ASCII, which must pass through
 /// cursors, URIs and paths unchanged.
 inline const std::wstring awkwardName = L"50% #1 caf\u00e9 \u65e5\u672c";
+/// A character beyond U+FFFF (a musical note), two UTF-16 units; the scratch folders' names hold it.
+inline const std::wstring beyondBMP = L"\U0001F3B5";
 
 }  // namespace vora::test

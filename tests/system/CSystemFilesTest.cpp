@@ -77,8 +77,7 @@ std::string listing(const std::wstring& folder) {
 }
 
 std::wstring pathOf(const P<IURI>& uri) {
-    const String path = toWCharString(sys().uriToPath(uri.get(), IPathes::fileSchemeOnly));
-    return static_cast<const wchar_t*>(path->getData());
+    return WideText(sys().uriToPath(uri.get(), IPathes::fileSchemeOnly)).get();
 }
 
 std::string messageOf(const CException& error) {

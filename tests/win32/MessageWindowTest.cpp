@@ -14,6 +14,7 @@
 #include "vora/core/errors.h"
 #include "vora/core/startup.h"
 #include "vora/text/stringConv.h"
+#include "vora/win32/base/win32Toolkit.h"
 
 namespace vora::win32 {
 namespace {
@@ -101,11 +102,10 @@ TEST(MessageWindow, TheClassNamesTheDefaultProcedureAndALiveWindowRunsOurs) {
     const P<CMessageWindow> first = newObject<CMessageWindow>(nullptr);
     const P<CMessageWindow> second = newObject<CMessageWindow>(nullptr);
 
-    const String className = toWCharString(messageWindowClassName);
+    const WideText className(messageWindowClassName);
     WNDCLASSEXW info{};
     info.cbSize = sizeof info;
-    ASSERT_TRUE(
-        GetClassInfoExW(GetModuleHandleW(nullptr), static_cast<const wchar_t*>(className->getData()), &info));
+    ASSERT_TRUE(GetClassInfoExW(GetModuleHandleW(nullptr), className, &info));
     EXPECT_EQ(reinterpret_cast<LONG_PTR>(info.lpfnWndProc), defaultProcedure());
 
     // One class, registered once, serves both windows, and each runs the library's procedure.

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "support/tempFolder.h"
 #include "vora/text/stringConv.h"
 #include "vora/uri/CURI.h"
 
@@ -25,8 +26,8 @@ std::wstring widen(std::string_view text) {
 
 ScratchFile::ScratchFile(std::string_view stem) {
     static std::atomic<int> counter{0};
-    name_ = widen(stem) + L"-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter) +
-            L".tmp";
+    name_ = widen(stem) + L"-" + vora::test::beyondBMP + L"-" + std::to_wstring(GetCurrentProcessId()) +
+            L"-" + std::to_wstring(++counter) + L".tmp";
     path_ = fullPathOf(name_);
 }
 

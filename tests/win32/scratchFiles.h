@@ -13,8 +13,9 @@
 // make.
 namespace vora::win32::test {
 
-/// A file name of the current folder that no other test or test process uses. The file is not
-/// made; the destructor deletes it when it is there.
+/// A file name of the current folder that no other test or test process uses; like the shared
+/// scratch folders' names it holds a character beyond U+FFFF. The file is not made; the destructor
+/// deletes it when it is there.
 class ScratchFile {
 public:
     explicit ScratchFile(std::string_view stem);

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <nserror.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,6 +88,7 @@ TEST_F(WMAFormat, ChoosesTheFormatNearestTheBitRateOrTheQuality) {
         {44100, 1, 160000, 0.9, "quality 90, 44100 Hz, mono (VBR)"},
         {44100, 2, 32000, 0.8, "quality 75, 44100 Hz, stereo (VBR)"},  // by quality, whatever the bit rate
         {44100, 2, 160000, 0.95, "quality 98, 44100 Hz, stereo (VBR)"},
+        {44100, 2, 160000, std::nan(""), "160 kbit/s, 44100 Hz, stereo"},  // no quality: by bit rate
     };
     for (const auto& [rate, channels, bitrate, quality, chosen] : cases) {
         SCOPED_TRACE(std::to_string(rate) + " Hz, " + std::to_string(channels) + " channels, " +
@@ -116,6 +120,81 @@ TEST_F(WMAFormat, ChoosesTheFormatNearestTheBitRateOrTheQuality) {
     EXPECT_EQ(report["state"], "ended");
     EXPECT_EQ(host->log->at(levelTrace).front(),
               "CWMAFormat: trying to open file:///C:/tests/wmf/choice.wma");
+}
+
+TEST(CWMAFormatChoice, TakesTheNearestFormatAndBreaksTiesByChannelsThenRate) {
+    using Format = CWMAFormat::CodecFormat;
+    const auto wave = [](DWORD bitrate, int channels, int rate, int quality = 0) {
+        return Format{bitrate, true, channels, rate, quality};
+    };
+    const Format noBitrate{std::nullopt, true, 2, 44100, 0};
+    const Format noWave{160000, false, 0, 0, 0};
+    const CWMAFormat::FormatWish stereo{160000, 0, false, 2, 44100};
+    const auto withRate = [&](int rate) { return CWMAFormat::FormatWish{160000, 0, false, 2, rate}; };
+    const CWMAFormat::FormatWish mono{160000, 0, false, 1, 44100};
+    const CWMAFormat::FormatWish quality90{160000, 90, true, 2, 44100};
+    const struct {
+        const char* what;
+        std::vector<Format> formats;
+        CWMAFormat::FormatWish wish;
+        int chosen;
+    } cases[] = {
+        {"nothing to choose from", {}, stereo, -1},
+        {"only formats that cannot be taken", {noBitrate, noWave}, stereo, -1},
+        {"the nearest bit rate",
+         {wave(128000, 2, 44100), wave(192000, 2, 44100), wave(160000, 2, 44100)},
+         stereo,
+         2},
+        {"the first of two as near", {wave(150000, 2, 44100), wave(170000, 2, 44100)}, stereo, 0},
+        {"a far one when it is the only one", {noBitrate, wave(999999, 1, 8000)}, stereo, 1},
+        {"a nearer one that cannot be taken does not count", {wave(100000, 2, 44100), noWave}, stereo, 0},
+        {"more channels, up to the writer's", {wave(160000, 1, 44100), wave(160000, 2, 44100)}, stereo, 1},
+        {"more channels than the writer's", {wave(160000, 1, 44100), wave(160000, 2, 44100)}, mono, 0},
+        {"fewer channels", {wave(160000, 2, 44100), wave(160000, 1, 48000)}, stereo, 0},
+        {"a higher rate up to the writer's",
+         {wave(160000, 2, 44100), wave(160000, 2, 48000)},
+         withRate(48000),
+         1},
+        {"a higher rate beyond the writer's, over one below it",
+         {wave(160000, 2, 32000), wave(160000, 2, 48000)},
+         withRate(40000),
+         1},
+        {"a higher rate beyond the writer's, over one at it",
+         {wave(160000, 2, 44100), wave(160000, 2, 48000)},
+         stereo,
+         0},
+        {"a lower rate down to the writer's",
+         {wave(160000, 2, 48000), wave(160000, 2, 44100)},
+         withRate(32000),
+         1},
+        {"a lower rate below the writer's", {wave(160000, 2, 48000), wave(160000, 2, 32000)}, stereo, 0},
+        {"the same channels and rate", {wave(160000, 2, 44100, 1), wave(160000, 2, 44100, 2)}, stereo, 0},
+        {"by quality with VBR", {wave(160000, 2, 44100, 50), wave(32000, 2, 44100, 90)}, quality90, 1},
+        {"by bit rate without", {wave(160000, 2, 44100, 50), wave(32000, 2, 44100, 90)}, stereo, 0},
+        {"a tie in quality by channels",
+         {wave(32000, 1, 44100, 88), wave(48000, 2, 44100, 92)},
+         quality90,
+         1},
+    };
+    for (const auto& [what, formats, wish, chosen] : cases)
+        EXPECT_EQ(CWMAFormat::chooseFormat(formats, wish), chosen) << what;
+}
+
+TEST(CWMAFormatChoice, HoldsEveryQualityWithinTheScale) {
+    const struct {
+        double quality;
+        int scaled;
+    } cases[] = {{0.9, 90},
+                 {0.955, 95},
+                 {0.0, 0},
+                 {-0.5, -50},
+                 {std::nan(""), 0},
+                 {1e300, INT_MAX},
+                 {std::numeric_limits<double>::infinity(), INT_MAX},
+                 {-1e300, INT_MIN},
+                 {-std::numeric_limits<double>::infinity(), INT_MIN}};
+    for (const auto& [quality, scaled] : cases)
+        EXPECT_EQ(CWMAFormat::qualityOnScale(quality), scaled) << quality;
 }
 
 TEST_F(WMAFormat, ACodecWithoutVbrIsChosenByBitRateAndStillAsksForTheQuality) {

@@ -218,6 +218,27 @@ TEST_F(CWMASourceTest, SeeksWhileOpen) {
         common::CZELEOFError);
 }
 
+TEST_F(CWMASourceTest, ASeekStartsTheConverterAfresh) {
+    // A source that has converted for a while, and one opened only to seek: after the seek both
+    // give the same sound, stamped with the seek's time.
+    CWMASource& used = make("steps.wma", 48000, 2, 2);
+    used.open();
+    decode(used, 40);
+    used.skipToTime(6.25);
+    const Decoded afterSeek = decode(used, 5);
+    const vora::P<CWMASource> keep = source;
+    CWMASource& fresh = make("steps.wma", 48000, 2, 2);
+    fresh.open();
+    fresh.skipToTime(6.25);
+    const Decoded model = decode(fresh, 5);
+    ASSERT_FALSE(afterSeek.times.empty());
+    EXPECT_EQ(afterSeek.times.front(), 6.25);
+    EXPECT_EQ(afterSeek.times, model.times);
+    ASSERT_EQ(afterSeek.samples.size(), model.samples.size());
+    for (std::size_t k = 0; k < model.samples.size(); ++k)
+        ASSERT_EQ(afterSeek.samples[k], model.samples[k]) << "sample " << k;
+}
+
 TEST_F(CWMASourceTest, ASourceThatIsNotOpenGivesNoChunkAndRefusesToSeek) {
     CWMASource& wma = make("tone-stereo.wma", 44100, 2, 2);
     EXPECT_FALSE(wma.getNextAudioChunk());

@@ -345,6 +345,8 @@ TEST_F(WMVFormat, AFailedCallThrowsWithItsLineAndName) {
          "line 232 error NS_E_INVALID_OUTPUT_FORMAT"},
         {"IWMWriter::BeginWriting", NS_E_VIDEO_CODEC_ERROR, false, "line 249 error NS_E_VIDEO_CODEC_ERROR"},
         {"IWMWriter::WriteSample", NS_E_INVALID_STREAM, true, "line 395 error NS_E_INVALID_STREAM"},
+        // Busy after the Flush too: the frame was not taken.
+        {"IWMWriter::WriteSample", NS_E_LATE_OPERATION, true, "line 391 error unknown"},
         {"IWMWriter::Flush", E_UNEXPECTED, true, "line 399 error E_UNEXPECTED"},
     };
     const Block block = parameters(64, 48, 300000);

@@ -13,6 +13,8 @@
 //       "IWMHeaderInfo::GetAttributeByName"); QueryInterface goes by the object's first interface
 //       ("IWMSyncReader::QueryInterface", "IWMMetadataEditor::QueryInterface"). Every method the
 //       stand-in serves can fail so. A call failed so does nothing else; its out pointers are null.
+//       So "IWMWriter::WriteSample" failed with 0xC00D002E (NS_E_LATE_OPERATION) without end is a
+//       writer that stays busy: it takes no sample, and its Flush still succeeds.
 //   void zel2StandinClearFailures()
 //       Forgets every rule, also those read from the environment.
 //   int zel2StandinLiveObjects()

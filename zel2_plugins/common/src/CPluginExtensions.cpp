@@ -6,6 +6,7 @@
 #include "vora/streams/IDataInStream.h"
 #include "vora/streams/IDataOutStream.h"
 #include "vora/text/stringConv.h"
+#include "vora/win32/base/win32Toolkit.h"
 
 namespace zel2::common {
 
@@ -20,11 +21,9 @@ vora::P<vora::IString> CPluginExtensions::getExtension(int index) {
 }
 
 bool CPluginExtensions::addExtension(const vora::String& extension) {
-    const vora::String lower = vora::toWCharString(extension.toLowerCase());
+    const vora::win32::WideText lower(extension.toLowerCase());
     // A copy of our own, so that the entry never shares the caller's buffer.
-    const vora::String entry =
-        vora::stringFromWChar(static_cast<const wchar_t*>(lower->getData()),
-                              lower->getByteLength() / static_cast<int>(sizeof(wchar_t)));
+    const vora::String entry = vora::stringFromWChar(lower, static_cast<int>(lower.size()));
     for (const auto& existing : entries_)
         if (existing->equals(entry.get(), 0, -1)) return false;
     entries_.push_back(entry.getP());

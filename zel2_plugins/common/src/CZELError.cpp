@@ -1,13 +1,12 @@
 #include "zel2/common/CZELError.h"
 
 #include "vora/system/platform.h"
-#include "vora/text/stringConv.h"
+#include "vora/win32/base/win32Toolkit.h"
 
 namespace zel2::common {
 
 CZELError::CZELError(const vora::String& message) : vora::CError(message, L"CZELError") {
-    const vora::String wide = vora::toWCharString(getDescription());
-    vora::win32::outputDebugString(static_cast<const wchar_t*>(wide->getData()));
+    vora::win32::outputDebugString(vora::win32::WideText(getDescription()));
     vora::win32::outputDebugString(L"\n");
 }
 

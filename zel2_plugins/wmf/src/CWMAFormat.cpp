@@ -1,5 +1,6 @@
 #include "zel2/wmf/CWMAFormat.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -12,30 +13,52 @@
 #include "vora/text/CStringFormat.h"
 #include "vora/text/stringConv.h"
 #include "vora/uri/CURI.h"
+#include "vora/win32/base/win32Toolkit.h"
 #include "zel2/common/CZELError.h"
-#include "zel2/wmf/wideText.h"
 
 namespace zel2::wmf {
 
+/// A step of opening: the message a failure of its runtime call logs and throws (the URI's ASCII
+/// text for its "%s"), and the fixed line number it names.
+struct CWMAFormat::Step {
+    const char* message;
+    int line;
+};
+
 namespace {
 
-// The fixed line numbers that a failed runtime call names in its message.
-constexpr int lineCreateWriter = 166;
-constexpr int lineQueryAdvanced = 174;
-constexpr int lineSetProfile = 178;
-constexpr int lineInputCount = 181;
-constexpr int lineInputProps = 186;
-constexpr int lineInputType = 192;
-constexpr int lineSetMediaType = 204;
-constexpr int lineSetInputProps = 212;
-constexpr int lineFindInput = 221;
-constexpr int lineOutputFilename = 225;
-constexpr int lineBeginWriting = 229;
+using Step = CWMAFormat::Step;
+
+constexpr Step stepCreateWriter{"CWMAFormat: error CreateWriter (%s)", 166};
+constexpr Step stepQueryAdvanced{"CWMAFormat: error QueryInterface WriterAdvanced3 (%s)", 174};
+constexpr Step stepSetProfile{"CWMAFormat: error SetProfile (%s)", 178};
+constexpr Step stepInputCount{"CWMAFormat: error GetInputCount (%s)", 181};
+constexpr Step stepInputProps{"CWMAFormat: error GetInputProps (%s)", 186};
+constexpr Step stepInputType{"CWMAFormat: error GetType (%s)", 192};
+constexpr Step stepSetMediaType{"CWMAFormat: error SetMediaType (%s)", 204};
+constexpr Step stepSetInputProps{"CWMAFormat: error SetInputProps (%s)", 212};
+constexpr Step stepFindInput{"CWMAFormat: error finding audioinputindex (%s)", 221};
+constexpr Step stepOutputFilename{"CWMAFormat: error SetOutputFilename (%s)", 225};
+constexpr Step stepBeginWriting{"CWMAFormat: error BeginWriting (%s)", 229};
 
 constexpr int levelTrace = 2;
 constexpr std::int64_t headerBytes = 45000;
 constexpr HRESULT resultUnsupportedProperty = static_cast<HRESULT>(0xC00D0BCD);
 constexpr wchar_t profileName[] = L"Quorvant Custom Profile";
+constexpr DWORD passesUsed = 1;
+/// A quality-based VBR format has its quality in the lowest byte of nAvgBytesPerSec.
+constexpr DWORD qualityMask = 0xFF;
+
+/// Building the profile stops at its first failed call, whose result buildProfile returns: open
+/// meets such a profile at a later step (SetProfile, or an input that is not there).
+struct ProfileStopped {
+    HRESULT result;
+};
+
+/// The one-line check of a call that builds the profile.
+void profileStep(HRESULT result) {
+    if (FAILED(result)) throw ProfileStopped{result};
+}
 
 /// Whether a codec's name is the wanted one, or that name with a version: it begins with the
 /// wanted name, ignoring case, and goes on with nothing, or with a "." and then dots and digits.
@@ -53,17 +76,60 @@ HRESULT setProperty(IWMPropertyVault& vault, const wchar_t* name, WMT_ATTR_DATAT
     return vault.SetProperty(name, type, reinterpret_cast<BYTE*>(&value), sizeof value);
 }
 
+template <class T>
+HRESULT setEnumeration(IWMCodecInfo3& codecs, DWORD codec, const wchar_t* name, WMT_ATTR_DATATYPE type,
+                       T value) {
+    return codecs.SetCodecEnumerationSetting(WMMEDIATYPE_Audio, codec, name, type,
+                                             reinterpret_cast<BYTE*>(&value), sizeof value);
+}
+
 }  // namespace
 
-/// The best format so far, with what decides against the next one.
-struct CWMAFormat::Candidate {
-    int channels = 0;
-    int rate = 0;
-    std::wstring description;
-    long long bitrateDistance = 0;
-    int qualityDistance = 0;
-    MediaType type;
-};
+int CWMAFormat::qualityOnScale(double quality) noexcept {
+    const double scaled = quality * 100;
+    // The integer part, held within int: a host may set any double.
+    if (!(scaled > INT_MIN)) return scaled < 0 ? INT_MIN : 0;  // -inf or not a number
+    if (scaled >= 2147483647.0) return INT_MAX;
+    return static_cast<int>(scaled);
+}
+
+int CWMAFormat::chooseFormat(std::span<const CodecFormat> formats, const FormatWish& wish) {
+    int best = -1;
+    long long bestBitrateDistance = 0;
+    long long bestQualityDistance = 0;
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        const CodecFormat& format = formats[i];
+        if (!format.bitrate || !format.wave) continue;
+        const long long bitrateDistance = std::llabs(static_cast<long long>(*format.bitrate) - wish.bitrate);
+        const long long qualityDistance = std::llabs(static_cast<long long>(format.quality) - wish.quality);
+        bool take = best < 0;
+        if (!take) {
+            const CodecFormat& candidate = formats[static_cast<std::size_t>(best)];
+            const long long distance = wish.vbr ? qualityDistance : bitrateDistance;
+            const long long bestDistance = wish.vbr ? bestQualityDistance : bestBitrateDistance;
+            if (distance < bestDistance) {
+                take = true;
+            } else if (distance == bestDistance) {
+                // On a tie more channels win while they do not exceed the writer's; with as many,
+                // a rate at or above the writer's wins over one below it, the nearest among those
+                // above and the highest among those below.
+                if (format.channels > candidate.channels) {
+                    take = format.channels <= wish.channels;
+                } else if (format.channels == candidate.channels && format.rate > candidate.rate) {
+                    take = format.rate <= wish.rate || candidate.rate < wish.rate;
+                } else if (format.channels == candidate.channels && format.rate < candidate.rate) {
+                    take = format.rate >= wish.rate;
+                }
+            }
+        }
+        if (take) {
+            best = static_cast<int>(i);
+            bestBitrateDistance = bitrateDistance;
+            bestQualityDistance = qualityDistance;
+        }
+    }
+    return best;
+}
 
 CWMAFormat::CWMAFormat(common::IZELHost* host, const vora::String& pluginName, vora::IURI* uri,
                        int sampleRate, int channels, int bytesPerSample)
@@ -112,6 +178,10 @@ void CWMAFormat::checkResult(HRESULT result, const vora::String& text, int line)
     throw common::CZELError(described);
 }
 
+void CWMAFormat::checkResult(HRESULT result, const Step& step) {
+    if (FAILED(result)) checkResult(result, message(step.message), step.line);
+}
+
 void CWMAFormat::open() {
     if (isOpen()) return;
     writeLog(message("CWMAFormat: trying to open %s"));
@@ -137,41 +207,33 @@ void CWMAFormat::openWriter() {
     buildProfile();  // a profile that failed shows up as a failure of SetProfile or of the input
     buildInputType();
 
-    checkResult(WMCreateWriter(nullptr, &writer_), message("CWMAFormat: error CreateWriter (%s)"),
-                lineCreateWriter);
-    checkResult(writer_.As(&advancedWriter_),
-                message("CWMAFormat: error QueryInterface WriterAdvanced3 (%s)"), lineQueryAdvanced);
-    checkResult(writer_->SetProfile(profile_.Get()), message("CWMAFormat: error SetProfile (%s)"),
-                lineSetProfile);
+    checkResult(WMCreateWriter(nullptr, &writer_), stepCreateWriter);
+    checkResult(writer_.As(&advancedWriter_), stepQueryAdvanced);
+    checkResult(writer_->SetProfile(profile_.Get()), stepSetProfile);
     DWORD inputs = 0;
-    checkResult(writer_->GetInputCount(&inputs), message("CWMAFormat: error GetInputCount (%s)"),
-                lineInputCount);
+    checkResult(writer_->GetInputCount(&inputs), stepInputCount);
     bool found = false;
     for (DWORD input = 0; input < inputs && !found; ++input) {
         // A second opening keeps the input found by the first.
         if (audioInput_ >= 0 && input != static_cast<DWORD>(audioInput_)) continue;
         found = configureInput(input);
     }
-    if (!found) checkResult(E_FAIL, message("CWMAFormat: error finding audioinputindex (%s)"), lineFindInput);
+    if (!found) checkResult(E_FAIL, stepFindInput);
 
-    const std::wstring path = wideText(vora::ISystem::get()->uriToPath(uri_.get(), 0));
-    checkResult(writer_->SetOutputFilename(path.c_str()), message("CWMAFormat: error SetOutputFilename (%s)"),
-                lineOutputFilename);
-    checkResult(writer_->BeginWriting(), message("CWMAFormat: error BeginWriting (%s)"), lineBeginWriting);
+    const vora::win32::WideText path(vora::ISystem::get()->uriToPath(uri_.get(), 0));
+    checkResult(writer_->SetOutputFilename(path), stepOutputFilename);
+    checkResult(writer_->BeginWriting(), stepBeginWriting);
 }
 
 bool CWMAFormat::configureInput(DWORD input) {
     ComPtr<IWMInputMediaProps> props;
-    checkResult(writer_->GetInputProps(input, &props), message("CWMAFormat: error GetInputProps (%s)"),
-                lineInputProps);
+    checkResult(writer_->GetInputProps(input, &props), stepInputProps);
     GUID type{};
-    checkResult(props->GetType(&type), message("CWMAFormat: error GetType (%s)"), lineInputType);
+    checkResult(props->GetType(&type), stepInputType);
     if (type != WMMEDIATYPE_Audio) return false;
     audioInput_ = static_cast<int>(input);
-    checkResult(props->SetMediaType(&inputType_->type), message("CWMAFormat: error SetMediaType (%s)"),
-                lineSetMediaType);
-    checkResult(writer_->SetInputProps(input, props.Get()), message("CWMAFormat: error SetInputProps (%s)"),
-                lineSetInputProps);
+    checkResult(props->SetMediaType(&inputType_->type), stepSetMediaType);
+    checkResult(writer_->SetInputProps(input, props.Get()), stepSetInputProps);
     return true;
 }
 
@@ -199,134 +261,95 @@ void CWMAFormat::buildInputType() {
 }
 
 HRESULT CWMAFormat::buildProfile() {
-    ComPtr<IWMProfileManager> manager;
-    HRESULT result = WMCreateProfileManager(&manager);
-    if (FAILED(result)) return result;
-    ComPtr<IWMCodecInfo3> codecs;
-    if (FAILED(result = manager.As(&codecs))) return result;
-    if (FAILED(result = manager->CreateEmptyProfile(WMT_VER_9_0, &profile_))) return result;
-    if (FAILED(result = profile_->SetName(profileName))) return result;
-    if (FAILED(result = profile_->SetDescription(profileName))) return result;
+    try {
+        makeProfile();
+        return S_OK;
+    } catch (const ProfileStopped& stopped) {
+        return stopped.result;
+    }
+}
 
-    DWORD codec = 0;
-    if (FAILED(result = findCodec(*codecs.Get(), codec))) return result;
-    MediaType chosen;
-    if (FAILED(result = chooseFormat(*codecs.Get(), codec, chosen))) return result;
+void CWMAFormat::makeProfile() {
+    ComPtr<IWMProfileManager> manager;
+    profileStep(WMCreateProfileManager(&manager));
+    ComPtr<IWMCodecInfo3> codecs;
+    profileStep(manager.As(&codecs));
+    profileStep(manager->CreateEmptyProfile(WMT_VER_9_0, &profile_));
+    profileStep(profile_->SetName(profileName));
+    profileStep(profile_->SetDescription(profileName));
+    const MediaType chosen = fetchChosenFormat(*codecs.Get(), findCodec(*codecs.Get()));
 
     ComPtr<IWMStreamConfig> stream;
-    if (FAILED(result = profile_->CreateNewStream(WMMEDIATYPE_Audio, &stream))) return result;
-    if (FAILED(result = stream->SetBitrate(static_cast<DWORD>(bitrate_)))) return result;
+    profileStep(profile_->CreateNewStream(WMMEDIATYPE_Audio, &stream));
+    profileStep(stream->SetBitrate(static_cast<DWORD>(bitrate_)));
     ComPtr<IWMMediaProps> props;
-    if (FAILED(result = stream.As(&props))) return result;
-    if (FAILED(result = props->SetMediaType(chosen.get()))) return result;
+    profileStep(stream.As(&props));
+    profileStep(props->SetMediaType(chosen.get()));
 
     ComPtr<IWMPropertyVault> vault;
-    if (FAILED(result = stream.As(&vault))) return result;
+    profileStep(stream.As(&vault));
     const bool vbr = vbrQuality_ > 0;
-    if (FAILED(result = setProperty(*vault.Get(), L"_VBRENABLED", WMT_TYPE_BOOL, BOOL{vbr}))) return result;
+    profileStep(setProperty(*vault.Get(), L"_VBRENABLED", WMT_TYPE_BOOL, BOOL{vbr}));
     if (vbr) {
-        if (FAILED(result = setProperty(*vault.Get(), L"_VBRQUALITY", WMT_TYPE_DWORD,
-                                        static_cast<DWORD>(static_cast<int>(vbrQuality_ * 100)))))
-            return result;
-        if (FAILED(result = setProperty(*vault.Get(), L"_BMAX", WMT_TYPE_DWORD, DWORD{0}))) return result;
-        if (FAILED(result = setProperty(*vault.Get(), L"_RMAX", WMT_TYPE_DWORD, DWORD{0}))) return result;
+        profileStep(setProperty(*vault.Get(), L"_VBRQUALITY", WMT_TYPE_DWORD,
+                                static_cast<DWORD>(qualityOnScale(vbrQuality_))));
+        profileStep(setProperty(*vault.Get(), L"_BMAX", WMT_TYPE_DWORD, DWORD{0}));
+        profileStep(setProperty(*vault.Get(), L"_RMAX", WMT_TYPE_DWORD, DWORD{0}));
     }
-    return profile_->AddStream(stream.Get());
+    profileStep(profile_->AddStream(stream.Get()));
 }
 
-HRESULT CWMAFormat::findCodec(IWMCodecInfo3& codecs, DWORD& index) {
+DWORD CWMAFormat::findCodec(IWMCodecInfo3& codecs) {
     DWORD count = 0;
-    HRESULT result = codecs.GetCodecInfoCount(WMMEDIATYPE_Audio, &count);
-    if (FAILED(result)) return result;
-    const std::wstring wanted = wideText(codecName_);
+    profileStep(codecs.GetCodecInfoCount(WMMEDIATYPE_Audio, &count));
+    const std::wstring wanted = vora::win32::WideText(codecName_).str();
     for (DWORD i = 0; i < count; ++i) {
         DWORD length = 0;
-        if (FAILED(result = codecs.GetCodecName(WMMEDIATYPE_Audio, i, nullptr, &length))) return result;
+        profileStep(codecs.GetCodecName(WMMEDIATYPE_Audio, i, nullptr, &length));
         std::vector<wchar_t> name(length + 1);
-        if (FAILED(result = codecs.GetCodecName(WMMEDIATYPE_Audio, i, name.data(), &length))) return result;
-        if (isCodecNamed(name.data(), wanted)) {
-            index = i;
-            return S_OK;
-        }
+        profileStep(codecs.GetCodecName(WMMEDIATYPE_Audio, i, name.data(), &length));
+        if (isCodecNamed(name.data(), wanted)) return i;
     }
-    return E_FAIL;
+    throw ProfileStopped{E_FAIL};  // no such codec
 }
 
-HRESULT CWMAFormat::chooseFormat(IWMCodecInfo3& codecs, DWORD codec, MediaType& chosen) {
-    bool vbr = vbrQuality_ > 0;
-    BOOL vbrSetting = vbr;
-    HRESULT result =
-        codecs.SetCodecEnumerationSetting(WMMEDIATYPE_Audio, codec, L"_VBRENABLED", WMT_TYPE_BOOL,
-                                          reinterpret_cast<BYTE*>(&vbrSetting), sizeof vbrSetting);
-    if (result == resultUnsupportedProperty) {
-        vbr = false;  // this codec has no VBR: choose by bit rate
-    } else if (FAILED(result)) {
-        return result;
-    }
-    DWORD passes = 1;
-    result = codecs.SetCodecEnumerationSetting(WMMEDIATYPE_Audio, codec, L"_PASSESUSED", WMT_TYPE_DWORD,
-                                               reinterpret_cast<BYTE*>(&passes), sizeof passes);
-    if (FAILED(result)) return result;
+MediaType CWMAFormat::fetchChosenFormat(IWMCodecInfo3& codecs, DWORD codec) {
+    FormatWish wish{bitrate_, qualityOnScale(vbrQuality_), vbrQuality_ > 0, channels_, sampleRate_};
+    const HRESULT vbrEnumeration =
+        setEnumeration(codecs, codec, L"_VBRENABLED", WMT_TYPE_BOOL, BOOL{wish.vbr});
+    if (vbrEnumeration == resultUnsupportedProperty)
+        wish.vbr = false;  // this codec has no VBR: choose by bit rate
+    else
+        profileStep(vbrEnumeration);
+    profileStep(setEnumeration(codecs, codec, L"_PASSESUSED", WMT_TYPE_DWORD, passesUsed));
 
     DWORD count = 0;
-    if (FAILED(result = codecs.GetCodecFormatCount(WMMEDIATYPE_Audio, codec, &count))) return result;
-    const int wantedQuality = static_cast<int>(vbrQuality_ * 100);
-    std::unique_ptr<Candidate> best;
+    profileStep(codecs.GetCodecFormatCount(WMMEDIATYPE_Audio, codec, &count));
+    std::vector<CodecFormat> formats(count);
+    std::vector<MediaType> types(count);
     for (DWORD i = 0; i < count; ++i) {
         DWORD length = 0;
-        if (FAILED(result =
-                       codecs.GetCodecFormatDesc(WMMEDIATYPE_Audio, codec, i, nullptr, nullptr, &length)))
-            return result;
+        profileStep(codecs.GetCodecFormatDesc(WMMEDIATYPE_Audio, codec, i, nullptr, nullptr, &length));
         std::vector<wchar_t> description(length + 1);
         ComPtr<IWMStreamConfig> config;
-        if (FAILED(result = codecs.GetCodecFormatDesc(WMMEDIATYPE_Audio, codec, i, &config,
-                                                      description.data(), &length)))
-            return result;
+        profileStep(
+            codecs.GetCodecFormatDesc(WMMEDIATYPE_Audio, codec, i, &config, description.data(), &length));
         DWORD bitrate = 0;
-        if (FAILED(config->GetBitrate(&bitrate))) continue;
+        if (FAILED(config->GetBitrate(&bitrate))) continue;  // never chosen, and not asked further
+        formats[i].bitrate = bitrate;
         ComPtr<IWMMediaProps> props;
-        if (FAILED(result = config.As(&props))) return result;
-        MediaType type;
-        if (FAILED(result = MediaType::read(*props.Get(), type))) return result;
-        const WAVEFORMATEX* wave = type.wave();
-        if (!wave) continue;
-
-        const long long bitrateDistance = std::llabs(static_cast<long long>(bitrate) - bitrate_);
-        const int qualityDistance = std::abs(static_cast<int>(wave->nAvgBytesPerSec & 0xFF) - wantedQuality);
-        bool take = !best;
-        if (best) {
-            const bool closer =
-                vbr ? qualityDistance < best->qualityDistance : bitrateDistance < best->bitrateDistance;
-            const bool equal =
-                vbr ? qualityDistance == best->qualityDistance : bitrateDistance == best->bitrateDistance;
-            if (closer) {
-                take = true;
-            } else if (equal) {
-                const int channels = wave->nChannels;
-                const int rate = static_cast<int>(wave->nSamplesPerSec);
-                if (channels > best->channels) {
-                    take = channels <= channels_;
-                } else if (channels == best->channels && rate > best->rate) {
-                    take = rate <= sampleRate_ || best->rate < sampleRate_;
-                } else if (channels == best->channels && rate < best->rate) {
-                    take = rate >= sampleRate_;
-                }
-            }
-        }
-        if (take) {
-            auto candidate = std::make_unique<Candidate>();
-            candidate->channels = wave->nChannels;
-            candidate->rate = static_cast<int>(wave->nSamplesPerSec);
-            candidate->description = description.data();
-            candidate->bitrateDistance = bitrateDistance;
-            candidate->qualityDistance = qualityDistance;
-            candidate->type = std::move(type);
-            best = std::move(candidate);
+        profileStep(config.As(&props));
+        profileStep(MediaType::read(*props.Get(), types[i]));
+        if (const WAVEFORMATEX* wave = types[i].wave()) {
+            formats[i].wave = true;
+            formats[i].channels = wave->nChannels;
+            formats[i].rate = static_cast<int>(wave->nSamplesPerSec);
+            formats[i].quality = static_cast<int>(wave->nAvgBytesPerSec & qualityMask);
         }
     }
-    if (!best) return E_FAIL;
-    chosen = std::move(best->type);
-    return S_OK;
+    const int chosen = chooseFormat(formats, wish);
+    if (chosen < 0) throw ProfileStopped{E_FAIL};  // no format to take
+    return std::move(types[static_cast<std::size_t>(chosen)]);
 }
 
 void CWMAFormat::writeAudioChunk(audio::IAudioChunk* chunk) {

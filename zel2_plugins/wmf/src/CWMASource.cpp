@@ -13,9 +13,9 @@
 #include "vora/text/CStringFormat.h"
 #include "vora/text/stringConv.h"
 #include "vora/uri/CURI.h"
+#include "vora/win32/base/win32Toolkit.h"
 #include "zel2/audio/CAudioChunk.h"
 #include "zel2/common/CZELError.h"
-#include "zel2/wmf/wideText.h"
 
 namespace zel2::wmf {
 
@@ -114,8 +114,8 @@ void CWMASource::probeHeader() {
     try {
         ComPtr<IWMMetadataEditor> editor;
         if (FAILED(WMCreateEditor(&editor)) || !editor) return;
-        const std::wstring path = wideText(vora::ISystem::get()->uriToPath(uri_.get(), 0));
-        if (editor->Open(path.c_str()) != S_OK) return;
+        const vora::win32::WideText path(vora::ISystem::get()->uriToPath(uri_.get(), 0));
+        if (editor->Open(path) != S_OK) return;
         ComPtr<IWMHeaderInfo3> header;
         if (FAILED(editor.As(&header))) return;
         WORD stream = 0;
@@ -297,7 +297,7 @@ void CWMASource::skipToTime(double seconds) {
     if (FAILED(result))
         throw common::CZELEOFError(
             formatResult("CWMASource::skipToTime() - SetRange returned 0x%X (%d)", result));
-    if (converter_) converter_->reset(seconds);
+    if (converter_) converter_->restart(seconds);
 }
 
 void CWMASource::close() {

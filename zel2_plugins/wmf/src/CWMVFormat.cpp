@@ -10,9 +10,9 @@
 #include "vora/text/CStringFormat.h"
 #include "vora/text/stringConv.h"
 #include "vora/uri/CURI.h"
+#include "vora/win32/base/win32Toolkit.h"
 #include "zel2/common/CZELError.h"
 #include "zel2/wmf/CZelInsBuffer.h"
-#include "zel2/wmf/wideText.h"
 
 namespace zel2::wmf {
 
@@ -54,6 +54,7 @@ constexpr int lineStreamType = 289;
 constexpr int lineEndWriting = 312;
 constexpr int linePreprocessSample = 384;
 constexpr int lineFlushAndRetry = 390;
+constexpr int lineRetryWriteSample = 391;
 constexpr int lineWriteSample = 395;
 constexpr int lineFlush = 399;
 
@@ -239,8 +240,8 @@ void CWMVFormat::openWriter() {
     configureStream(*config.Get(), video);
 
     checkResult(WMCreateWriter(nullptr, &writer_), lineCreateWriter);
-    const std::wstring path = wideText(vora::IPathes::get()->uriToPath(uri_.get(), 0));
-    checkResult(writer_->SetOutputFilename(path.c_str()), lineOutputFilename);
+    const vora::win32::WideText path(vora::IPathes::get()->uriToPath(uri_.get(), 0));
+    checkResult(writer_->SetOutputFilename(path), lineOutputFilename);
 
     ComPtr<IWMProfile> profile;
     {
@@ -315,10 +316,12 @@ void CWMVFormat::writeFrame(common::IZELPicture* picture) {
         if (firstPass) {
             checkResult(preprocessor_->PreprocessSample(input, time, 0, buffer.Get()), linePreprocessSample);
         } else {
-            HRESULT result = writer_->WriteSample(input, time, 0, buffer.Get());
+            const HRESULT result = writer_->WriteSample(input, time, 0, buffer.Get());
             if (result == resultWriterBusy) {
+                // A busy writer takes the frame once it has written what it holds; one that still
+                // refuses it has lost it, and the caller must know.
                 checkResult(writer_->Flush(), lineFlushAndRetry);
-                writer_->WriteSample(input, time, 0, buffer.Get());
+                checkResult(writer_->WriteSample(input, time, 0, buffer.Get()), lineRetryWriteSample);
             } else {
                 checkResult(result, lineWriteSample);
             }

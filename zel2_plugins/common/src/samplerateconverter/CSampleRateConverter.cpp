@@ -21,9 +21,13 @@ constexpr int log2PhaseCount = 10;
 constexpr int linearInterpolation = 0;
 constexpr double cutoff = 1.0;
 constexpr int updateContext = 1;
-/// Samples a channel may produce in one call at least; more when the input asks for it, so that
-/// the carry stays at the resampler's filter length however large the calls.
-constexpr std::int64_t minimumOutputSamples = 96000;
+/// The resampler is fed in pieces: each of its calls writes at most this many samples into one
+/// block of 192,000 bytes...
+constexpr int pieceOutputSamples = 96000;
+/// ...and reads at most this many. It keeps its place in a call's input as a 32-bit count of
+/// 1/1024 samples, which 2^21 samples would overflow; the margin covers the step of one output
+/// sample at the largest rate ratio.
+constexpr int pieceInputSamples = 1 << 19;
 constexpr int largestSampleBytes = 4;
 constexpr int largestRate = 1 << 20;
 
@@ -102,14 +106,19 @@ CSampleRateConverter::CSampleRateConverter(int sourceRate, int sourceChannels, i
         memoryManager_ = vora::newObject<vora::CMemoryManager>(vora::CMemoryManager::standardBucketCount);
 }
 
-CSampleRateConverter::~CSampleRateConverter() {
-    for (AVResampleContext* resampler : resamplers_) av_resample_close(resampler);
-}
+CSampleRateConverter::~CSampleRateConverter() = default;
 
 void CSampleRateConverter::reset(double seconds) {
     startTime_ = seconds;
     startSet_ = true;
     produced_ = 0;
+}
+
+void CSampleRateConverter::restart(double seconds) {
+    resamplers_.clear();
+    channelBlocks_.clear();
+    consumed_.clear();
+    reset(seconds);
 }
 
 void CSampleRateConverter::checkFormats() const {
@@ -164,22 +173,54 @@ CSampleRateConverter::Blocks CSampleRateConverter::prepareChannels(const void* d
     return blocks;
 }
 
-vora::P<vora::IMemoryBlock> CSampleRateConverter::writeResult(const Blocks& outputs, int frames) {
+CSampleRateConverter::Resampled CSampleRateConverter::resample(AVResampleContext* resampler,
+                                                               vora::IMemoryBlock& input) {
+    auto* samples = static_cast<short*>(input.getData());
+    const int available = input.getSize() / 2;
+    Resampled out;
+    for (;;) {
+        const int rest = available - out.consumed;
+        const int offered = std::min(rest, pieceInputSamples);
+        auto piece = memoryManager_->getBlock(pieceOutputSamples * 2);
+        int used = 0;
+        const int written =
+            av_resample(resampler, static_cast<short*>(piece->getData()), samples + out.consumed, &used,
+                        offered, pieceOutputSamples, updateContext);
+        out.consumed += used;
+        if (written > 0) {
+            out.total += written;
+            out.counts.push_back(written);
+            out.pieces.push_back(std::move(piece));
+        }
+        // Done when the whole rest was offered and the output had room left: the resampler stopped
+        // where its filter would reach past the input, and what it did not use is carried.
+        if ((offered == rest && written < pieceOutputSamples) || (written <= 0 && used <= 0)) return out;
+    }
+}
+
+vora::P<vora::IMemoryBlock> CSampleRateConverter::writeResult(const std::vector<Resampled>& outputs,
+                                                              int frames) {
     auto result = memoryManager_->getBlock(
         checkedSize(std::int64_t{destinationBytes_} * destinationChannels_ * frames));
     if (frames == 0) return result;  // an empty block may have no data at all
     auto* out = static_cast<unsigned char*>(result->getData());
     const int frameBytes = destinationBytes_ * destinationChannels_;
     for (int i = 0; i < destinationChannels_; ++i) {
-        const auto* samples = static_cast<const Sample*>(outputs[i]->getData());
         // Planar keeps each channel together; interleaved puts channel i at offset i of each frame.
         unsigned char* at = planar_
                                 ? out + std::size_t{static_cast<std::size_t>(i)} * frames * destinationBytes_
                                 : out + i * destinationBytes_;
         const int step = planar_ ? destinationBytes_ : frameBytes;
-        withSampleBytes(destinationBytes_, [&](auto bytes) {
-            for (int j = 0; j < frames; ++j, at += step) writeSample(at, samples[j], bytes());
-        });
+        const Resampled& output = outputs[static_cast<std::size_t>(i)];
+        int left = frames;
+        for (std::size_t piece = 0; piece < output.pieces.size() && left > 0; ++piece) {
+            const auto* samples = static_cast<const Sample*>(output.pieces[piece]->getData());
+            const int count = std::min(output.counts[piece], left);
+            withSampleBytes(destinationBytes_, [&](auto bytes) {
+                for (int j = 0; j < count; ++j, at += step) writeSample(at, samples[j], bytes());
+            });
+            left -= count;
+        }
     }
     return result;
 }
@@ -198,40 +239,32 @@ vora::P<audio::IAudioChunk> CSampleRateConverter::convert(const void* data, int 
     Blocks channels = prepareChannels(data, size, acmod);
 
     if (resamplers_.empty()) {
-        std::vector<AVResampleContext*> made;
+        Resamplers made;
         for (int i = 0; i < destinationChannels_; ++i) {
-            AVResampleContext* resampler = av_resample_init(destinationRate_, sourceRate_, filterLength,
-                                                            log2PhaseCount, linearInterpolation, cutoff);
-            if (!resampler) {
-                for (AVResampleContext* other : made) av_resample_close(other);
+            Resampler& resampler = made.emplace_back(av_resample_init(
+                destinationRate_, sourceRate_, filterLength, log2PhaseCount, linearInterpolation, cutoff));
+            if (!resampler)
                 fail("CSampleRateConverter: could not make a resampler for %d -> %d", sourceRate_,
                      destinationRate_);
-            }
-            made.push_back(resampler);
         }
         resamplers_ = std::move(made);
     }
 
-    const int inputSamples = channels[0]->getSize() / 2;
-    const std::int64_t expected =
-        std::int64_t{inputSamples} * destinationRate_ / sourceRate_ + 2 * filterLength;
-    const int capacity = checkedSize(std::max(minimumOutputSamples, expected) * 2) / 2;
+    // The result's size is known before the resamplers move on, so that a call too large for one
+    // block fails with the converter as it was.
+    const std::int64_t inputSamples = channels[0]->getSize() / 2;
+    checkedSize(std::int64_t{destinationBytes_} * destinationChannels_ *
+                ((inputSamples + filterLength) * destinationRate_ / sourceRate_ + 1));
 
-    Blocks outputs;
+    std::vector<Resampled> outputs;
     std::vector<int> consumed;
-    int frames = capacity;
     for (int i = 0; i < destinationChannels_; ++i) {
-        auto output = memoryManager_->getBlock(capacity * 2);
-        int used = 0;
-        const int written = av_resample(resamplers_[i], static_cast<short*>(output->getData()),
-                                        static_cast<short*>(channels[i]->getData()), &used,
-                                        channels[i]->getSize() / 2, capacity, updateContext);
-        // Every channel sees the same amount of input, so the counts agree; the least is safe.
-        frames = std::min(frames, written);
-        consumed.push_back(used * 2);
-        outputs.push_back(std::move(output));
+        outputs.push_back(resample(resamplers_[i].get(), *channels[i]));
+        consumed.push_back(outputs.back().consumed * 2);
     }
-    frames = std::max(frames, 0);
+    // Every channel sees the same amount of input, so the counts agree; the least is safe.
+    int frames = outputs[0].total;
+    for (const Resampled& output : outputs) frames = std::min(frames, output.total);
 
     auto result = writeResult(outputs, frames);
     double time = frameTime(produced_, destinationRate_);

@@ -89,6 +89,11 @@ private:
 using UniqueHandle = UniqueResource<HANDLE, CloseHandle>;
 using UniqueModule = UniqueResource<HMODULE, FreeLibrary>;
 using UniqueKey = UniqueResource<HKEY, RegCloseKey>;
+/// A search of FindFirstFileW, which FindClose ends.
+using UniqueFindHandle = UniqueResource<HANDLE, FindClose>;
+/// Memory that a call hands back to be freed with CoTaskMemFree (a text, an item list).
+template <typename T>
+using UniqueCoTaskMem = UniqueResource<T*, CoTaskMemFree>;
 
 /// The function of that name in module, as type F; null when the module or the name is missing.
 template <typename F>
@@ -101,20 +106,24 @@ noexcept {
 }
 
 /// The one-line check of a call that reports an HRESULT: returns it when it succeeded (S_FALSE
-/// too), else throws the library's error for it, with context as for throwWin32Error.
-inline HRESULT checkHResult(HRESULT result, const String& context = String(), const IBase* object = nullptr) {
+/// too), else throws the library's error for it, with context as for throwWin32Error. Without a
+/// context the message is the system's text for the code.
+inline HRESULT checkHResult(HRESULT result, const String& context = String(nullStringTag),
+                            const IBase* object = nullptr) {
     if (FAILED(result)) throwWin32Error(static_cast<std::uint32_t>(result), context, object);
     return result;
 }
 
 /// The one-line check of a call that reports success as a BOOL and its cause through
 /// GetLastError: throws the library's error for that cause when it failed.
-inline void checkWin32(BOOL succeeded, const String& context = String(), const IBase* object = nullptr) {
+inline void checkWin32(BOOL succeeded, const String& context = String(nullStringTag),
+                       const IBase* object = nullptr) {
     if (!succeeded) throwWin32Error(GetLastError(), context, object);
 }
 
 /// The same for a call that returns its Windows error code (ERROR_SUCCESS when it succeeded).
-inline void checkWin32Code(LONG code, const String& context = String(), const IBase* object = nullptr) {
+inline void checkWin32Code(LONG code, const String& context = String(nullStringTag),
+                           const IBase* object = nullptr) {
     if (code != ERROR_SUCCESS) throwWin32Error(static_cast<std::uint32_t>(code), context, object);
 }
 

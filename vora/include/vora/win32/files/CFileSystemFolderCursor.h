@@ -5,6 +5,7 @@
 #include "vora/core/P.h"
 #include "vora/files/IFileObjectCursor.h"
 #include "vora/text/String.h"
+#include "vora/win32/base/win32Toolkit.h"
 #include "vora/win32/files/CFindDataFileObject.h"
 
 namespace vora::win32 {
@@ -43,7 +44,7 @@ private:
     void advance();
 
     P<IURI> folderURI_;
-    HANDLE findHandle_ = INVALID_HANDLE_VALUE;
+    UniqueFindHandle findHandle_;
     bool first_ = true;
 };
 

@@ -7,6 +7,7 @@
 #include "vora/core/CObject.h"
 #include "vora/core/P.h"
 #include "vora/stores/IValueStore.h"
+#include "vora/win32/base/win32Toolkit.h"
 
 namespace vora::win32 {
 
@@ -100,7 +101,7 @@ private:
     String readText(const String& name, DWORD type, const String& defaultValue, bool* found);
     P<IConstEnum> enumNames(bool subKeys);
 
-    HKEY key_ = nullptr;  // null when a read-only opening found no key
+    UniqueKey key_;  // none when a read-only opening found no key
     int accessFlags_;
     std::uint8_t view_;
 };

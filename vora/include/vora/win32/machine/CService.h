@@ -9,6 +9,7 @@
 
 #include "vora/core/CObject.h"
 #include "vora/text/String.h"
+#include "vora/win32/base/win32Toolkit.h"
 #include "vora/win32/machine/IWin32Service.h"
 
 namespace vora::win32 {
@@ -55,10 +56,7 @@ public:
     DWORD GetRealServiceState(SC_HANDLE service, bool noWait, std::uint32_t timeoutMilliseconds);
 
 private:
-    struct ServiceHandleCloser {
-        void operator()(SC_HANDLE handle) const noexcept { CloseServiceHandle(handle); }
-    };
-    using ServiceHandle = std::unique_ptr<std::remove_pointer_t<SC_HANDLE>, ServiceHandleCloser>;
+    using ServiceHandle = UniqueResource<SC_HANDLE, CloseServiceHandle>;
     /// Closes the handles of openForControl when Start or Stop returns, on every path.
     class ControlScope;
 

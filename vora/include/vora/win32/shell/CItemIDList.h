@@ -8,6 +8,7 @@
 
 #include "vora/core/CObject.h"
 #include "vora/core/P.h"
+#include "vora/win32/base/win32Toolkit.h"
 
 namespace vora::win32 {
 
@@ -43,7 +44,7 @@ public:
     int getSize() const noexcept;
     bool isNull() const noexcept { return !list_; }
     /// A list without items; the null list is not empty.
-    bool isEmpty() const noexcept { return list_ && list_->mkid.cb == 0; }
+    bool isEmpty() const noexcept { return list_ && list_.get()->mkid.cb == 0; }
 
     /// Null for the null and the empty list.
     const SHITEMID* getFirstItem() const noexcept;
@@ -65,10 +66,7 @@ public:
     void split(P<CItemIDList>& parent, P<CItemIDList>& last) const;
 
 private:
-    struct ShellFree {
-        void operator()(ITEMIDLIST* list) const noexcept;
-    };
-    using ShellMemory = std::unique_ptr<ITEMIDLIST, ShellFree>;
+    using ShellMemory = UniqueCoTaskMem<ITEMIDLIST>;
 
     /// A new list of the first headBytes item bytes of head followed by tailBytes of tail and a
     /// terminator.

@@ -1,7 +1,7 @@
 #include "vora/win32/base/CGlobalMutexImpl.h"
 
 #include "vora/core/CException.h"
-#include "vora/text/StringClasses.h"
+#include "vora/win32/base/win32Toolkit.h"
 
 namespace vora::win32 {
 
@@ -20,8 +20,7 @@ DWORD waitTakingOver(HANDLE handle, DWORD milliseconds) {
 }  // namespace
 
 CGlobalMutexImpl::CGlobalMutexImpl(const String& name) : name_(name) {
-    const P<IString> wideName = newWCharString(name.get());
-    handle_.reset(CreateMutexW(nullptr, FALSE, static_cast<const wchar_t*>(wideName->getData())));
+    handle_.reset(CreateMutexW(nullptr, FALSE, WideText(name)));
     if (!handle_) throw CException(String("Error createing global mutex ") + name, String(nullStringTag));
 }
 

@@ -6,6 +6,7 @@
 #include "vora/core/errors.h"
 #include "vora/core/startup.h"
 #include "vora/text/stringConv.h"
+#include "vora/win32/base/win32Toolkit.h"
 
 namespace vora::win32 {
 
@@ -54,8 +55,7 @@ CMessageWindow::CMessageWindow(HWND parent)
     : handlersLock_(createMutex()),
       listeners_(newObject<TFrailArray<IMessageListener>>()),
       destructListeners_(newObject<TFrailArray<IObjectDestructListener>>()) {
-    const String className = toWCharString(messageWindowClassName);
-    const auto* name = static_cast<const wchar_t*>(className->getData());
+    const WideText name(messageWindowClassName);
     registerWindowClass(name);
     window_ = CreateWindowExW(noExtendedStyle, name, L"", WS_POPUP, 0, 0, 0, 0, parent, nullptr,
                               GetModuleHandleW(nullptr), nullptr);

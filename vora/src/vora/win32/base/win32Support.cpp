@@ -1,18 +1,13 @@
 #include "vora/win32/base/win32Support.h"
 
-#include <memory>
-
 #include "vora/text/stringConv.h"
+#include "vora/win32/base/win32Toolkit.h"
 
 namespace vora::win32 {
 namespace {
 
 /// 100-nanosecond intervals from 1601-01-01 to 1900-01-01: 109,207 days.
 constexpr std::uint64_t fileTimeAt1900 = 94354848000000000ull;
-
-struct LocalFreer {
-    void operator()(void* memory) const noexcept { LocalFree(memory); }
-};
 
 OSVERSIONINFOW runningVersion() {
     OSVERSIONINFOW version{};
@@ -36,10 +31,10 @@ std::int64_t sinceFileTime1900(const FILETIME* time) {
 }  // namespace
 
 String getErrorText(std::uint32_t code) {
-    wchar_t* buffer = nullptr;
+    UniqueResource<wchar_t*, LocalFree> owner;
     const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER, nullptr,
-                                        code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    const std::unique_ptr<wchar_t, LocalFreer> owner(buffer);
+                                        code, 0, reinterpret_cast<wchar_t*>(owner.put()), 0, nullptr);
+    const wchar_t* const buffer = owner.get();
     if (length == 0 || !buffer) return String();
     int keep = static_cast<int>(length);
     if (keep >= 2 && buffer[keep - 2] == L'\r' && buffer[keep - 1] == L'\n') {

@@ -14,6 +14,7 @@
 #include "vora/uri/IURI.h"
 #include "vora/win32/base/win32Error.h"
 #include "vora/win32/base/win32Support.h"
+#include "vora/win32/base/win32Toolkit.h"
 
 namespace vora::win32 {
 
@@ -80,10 +81,9 @@ struct Opened {
 
 /// Opens the file, trying again after each sharing violation while retries are left.
 Opened openFile(const String& path, DWORD access, DWORD share, DWORD creation, DWORD flags, int retries) {
-    const String widePath = toWCharString(path);
+    const WideText widePath(path);
     for (;;) {
-        Opened opened{UniqueHandle(CreateFileW(static_cast<const wchar_t*>(widePath->getData()), access,
-                                               share, nullptr, creation, flags, nullptr)),
+        Opened opened{UniqueHandle(CreateFileW(widePath, access, share, nullptr, creation, flags, nullptr)),
                       GetLastError()};
         if (opened.file || opened.error != ERROR_SHARING_VIOLATION || retries-- == 0) return opened;
         IThreadManager::get()->sleep(sharingRetryMilliseconds);

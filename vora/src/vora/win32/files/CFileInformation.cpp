@@ -11,6 +11,7 @@
 #include "vora/system/ISystem.h"
 #include "vora/text/IString.h"
 #include "vora/text/stringConv.h"
+#include "vora/win32/base/win32Toolkit.h"
 
 namespace vora::win32 {
 
@@ -47,8 +48,7 @@ std::wstring hex4(WORD value) {
 CFileInformation::CFileInformation(IURI* uri) {
     const String path = IPathes::get()->uriToPath(uri, IPathes::fileSchemeOnly);
     if (!path->isEmpty()) {
-        const String widePath = toWCharString(path);
-        const auto* name = static_cast<const wchar_t*>(widePath->getData());
+        const WideText name(path);
         DWORD ignored = 0;
         const DWORD length = GetFileVersionInfoSizeW(name, &ignored);
         if (length > 0) {

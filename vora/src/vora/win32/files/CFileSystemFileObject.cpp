@@ -28,10 +28,6 @@ constexpr DWORD labelLength = MAX_PATH;
 constexpr DWORD noAccess = 0;
 constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-const wchar_t* wideData(const String& wide) {
-    return static_cast<const wchar_t*>(wide->getData());
-}
-
 /// The Windows path of the entry, through the system service as every file operation of the
 /// library takes it. A drive written without its separator (file:///D:) is the drive's root: the
 /// bare D: would be read as the current folder on that drive, another entry.
@@ -47,10 +43,11 @@ bool isDriveRoot(const String& path) {
 
 /// The name into the record, cut to what the record holds with its terminator.
 void storeName(WIN32_FIND_DATAW& record, const String& name) {
-    const String wide = toWCharString(name);
-    const auto units = std::min<std::size_t>(
-        static_cast<std::size_t>(wide->getByteLength()) / sizeof(wchar_t), std::size(record.cFileName) - 1);
-    std::memcpy(record.cFileName, wide->getData(), units * sizeof(wchar_t));
+    const WideText wide(name);
+    auto units = std::min<std::size_t>(wide.size(), std::size(record.cFileName) - 1);
+    // A cut never splits a character beyond U+FFFF: its first half alone would be no character.
+    if (units < wide.size() && IS_HIGH_SURROGATE(wide.get()[units - 1])) --units;
+    std::memcpy(record.cFileName, wide.get(), units * sizeof(wchar_t));
     record.cFileName[units] = L'\0';
 }
 
@@ -67,22 +64,21 @@ CFileSystemFileObject::CFileSystemFileObject(IURI* uri) {
 
 void CFileSystemFileObject::readDriveRoot(const String& path, IURI* uri) {
     findData_ = WIN32_FIND_DATAW{};
-    const String widePath = toWCharString(path);
-    findData_.dwFileAttributes = GetFileAttributesW(wideData(widePath));
+    findData_.dwFileAttributes = GetFileAttributesW(WideText(path));
     if (findData_.dwFileAttributes == INVALID_FILE_ATTRIBUTES)
         throwWin32Error(GetLastError(), nullString, uri);
 
     // The URI's last segment is the drive, "D:", whether or not its path ends with "/".
     const String drive = uri->getBaseName();
     std::array<wchar_t, labelLength> label{};
-    const bool labelled = GetVolumeInformationW(wideData(toWCharString(drive + "\\")), label.data(),
-                                                labelLength, nullptr, nullptr, nullptr, nullptr, 0) &&
+    const bool labelled = GetVolumeInformationW(WideText(drive + "\\"), label.data(), labelLength, nullptr,
+                                                nullptr, nullptr, nullptr, 0) &&
                           label[0] != L'\0';
     storeName(findData_, labelled ? stringFromWChar(label.data(), -1) + " (" + drive + ")" : drive);
 
     // The volume device tells the drive's size and times where the system keeps them for it; a
     // device that does not open, or does not tell, leaves them zero rather than a failure's value.
-    const UniqueHandle device(CreateFileW(wideData(toWCharString("\\\\.\\" + drive)), noAccess,
+    const UniqueHandle device(CreateFileW(WideText("\\\\.\\" + drive), noAccess,
                                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
                                           nullptr));
     if (!device) return;
@@ -104,32 +100,30 @@ void CFileSystemFileObject::readDriveRoot(const String& path, IURI* uri) {
 void CFileSystemFileObject::readEntry(String path, IURI* uri) {
     // A folder's own entry: with its separator the search would list what the folder holds.
     if (path->endsWith("\\") || path->endsWith("/")) path = path.slice(0, path->getLength() - 1);
-    HANDLE search = FindFirstFileW(wideData(toWCharString(path)), &findData_);
-    if (search == INVALID_HANDLE_VALUE) throwWin32Error(GetLastError(), nullString, uri);
-    FindClose(search);
+    const UniqueFindHandle search(FindFirstFileW(WideText(path), &findData_));
+    if (!search) throwWin32Error(GetLastError(), nullString, uri);
 }
 
 DWORD CFileSystemFileObject::setFileAttributes(IURI* uri, int bits) {
-    const String path = toWCharString(pathOf(uri));
-    const DWORD current = GetFileAttributesW(wideData(path));
+    const WideText path(pathOf(uri));
+    const DWORD current = GetFileAttributesW(path);
     if (current == INVALID_FILE_ATTRIBUTES) throwWin32Error(GetLastError(), nullString, nullptr);
     DWORD attributes = current & ~static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
     if (bits & attributeHidden) attributes |= FILE_ATTRIBUTE_HIDDEN;
     if (bits & attributeReadOnly) attributes |= FILE_ATTRIBUTE_READONLY;
-    if (!SetFileAttributesW(wideData(path), attributes)) throwWin32Error(GetLastError(), nullString, nullptr);
+    checkWin32(SetFileAttributesW(path, attributes));
     return attributes;
 }
 
 void CFileSystemFileObject::setFileCreationTime(IURI* uri, std::int64_t microseconds) {
     // Backup semantics let a folder open too; for a file they change nothing.
-    const UniqueHandle entry(CreateFileW(wideData(toWCharString(pathOf(uri))), FILE_WRITE_ATTRIBUTES,
-                                         shareAll, nullptr, OPEN_EXISTING,
-                                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const UniqueHandle entry(CreateFileW(WideText(pathOf(uri)), FILE_WRITE_ATTRIBUTES, shareAll, nullptr,
+                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS,
+                                         nullptr));
     if (!entry) throwWin32Error(GetLastError(), nullString, nullptr);
     FILETIME creation;
     microsecondsToFileTime(microseconds, &creation);
-    if (!SetFileTime(entry.get(), &creation, nullptr, nullptr))
-        throwWin32Error(GetLastError(), nullString, nullptr);
+    checkWin32(SetFileTime(entry.get(), &creation, nullptr, nullptr));
 }
 
 String CFileSystemFileObject::getTypeName() {

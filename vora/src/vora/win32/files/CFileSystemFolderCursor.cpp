@@ -5,6 +5,7 @@
 #include "vora/text/IString.h"
 #include "vora/text/stringConv.h"
 #include "vora/uri/CURI.h"
+#include "vora/win32/base/win32Toolkit.h"
 
 namespace vora::win32 {
 
@@ -39,13 +40,11 @@ CFileSystemFolderCursor::CFileSystemFolderCursor(IURI* folder, const String& pat
     if (path->isEmpty()) return;
     if (!path->endsWith("/") && !path->endsWith("\\")) path += "\\";
     path += pattern->isEmpty() ? String("*") : pattern;
-    findHandle_ = FindFirstFileW(static_cast<const wchar_t*>(toWCharString(path)->getData()), &findData_);
+    findHandle_.reset(FindFirstFileW(WideText(path), &findData_));
     skipDotEntries();
 }
 
-CFileSystemFolderCursor::~CFileSystemFolderCursor() {
-    if (findHandle_ != INVALID_HANDLE_VALUE) FindClose(findHandle_);
-}
+CFileSystemFolderCursor::~CFileSystemFolderCursor() = default;
 
 P<CFileSystemFolderCursor> CFileSystemFolderCursor::create(IURI* folder) {
     return newObject<CFileSystemFolderCursor>(folder, nullString);
@@ -55,24 +54,21 @@ bool CFileSystemFolderCursor::next() {
     // The constructor found the first entry already; the first call only makes it current.
     if (first_) {
         first_ = false;
-        return findHandle_ != INVALID_HANDLE_VALUE;
+        return static_cast<bool>(findHandle_);
     }
-    if (findHandle_ == INVALID_HANDLE_VALUE) return false;
+    if (!findHandle_) return false;
     advance();
     skipDotEntries();
-    return findHandle_ != INVALID_HANDLE_VALUE;
+    return static_cast<bool>(findHandle_);
 }
 
 void CFileSystemFolderCursor::advance() {
-    if (!FindNextFileW(findHandle_, &findData_)) {
-        FindClose(findHandle_);
-        findHandle_ = INVALID_HANDLE_VALUE;
-    }
+    if (!FindNextFileW(findHandle_.get(), &findData_)) findHandle_.reset();
 }
 
 void CFileSystemFolderCursor::skipDotEntries() {
     // Only folders: a file that happens to be named "." or ".." is an entry like any other.
-    while (findHandle_ != INVALID_HANDLE_VALUE && isDotFolder(findData_)) advance();
+    while (findHandle_ && isDotFolder(findData_)) advance();
 }
 
 P<IFileObjectCursor> CFileSystemFolderCursor::openFolderCursor() {

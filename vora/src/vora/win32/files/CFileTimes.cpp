@@ -30,9 +30,8 @@ CFileTimes::Stamps CFileTimes::read(IURI* uri) {
     if (path->isEmpty()) return stamps;
     // The attributes are all that GetFileTime needs, and asking for no more lets the open pass
     // beside any other program's handle. Without backup semantics a folder does not open.
-    const UniqueHandle file(CreateFileW(static_cast<const wchar_t*>(toWCharString(path)->getData()),
-                                        FILE_READ_ATTRIBUTES, shareAll, nullptr, OPEN_EXISTING, noFlags,
-                                        nullptr));
+    const UniqueHandle file(CreateFileW(WideText(path), FILE_READ_ATTRIBUTES, shareAll, nullptr,
+                                        OPEN_EXISTING, noFlags, nullptr));
     FILETIME creation{};
     FILETIME lastAccess{};
     FILETIME lastWrite{};

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "vora/win32/base/win32Toolkit.h"
+
 namespace vora::win32 {
 
 CIcon::~CIcon() {
@@ -15,6 +17,8 @@ void CIcon::getSize(std::int32_t& width, std::int32_t& height) {
     ICONINFO info{};
     if (!handle_ || !GetIconInfo(handle_, &info)) return;
     // GetIconInfo made both bitmaps for the caller, who deletes them.
+    const UniqueResource<HBITMAP, DeleteObject> colour(info.hbmColor);
+    const UniqueResource<HBITMAP, DeleteObject> mask(info.hbmMask);
     BITMAP bitmap{};
     if (info.hbmColor) {
         if (GetObjectW(info.hbmColor, sizeof(bitmap), &bitmap)) {
@@ -26,8 +30,6 @@ void CIcon::getSize(std::int32_t& width, std::int32_t& height) {
         width = std::abs(bitmap.bmWidth);
         height = std::abs(bitmap.bmHeight) / 2;
     }
-    if (info.hbmColor) DeleteObject(info.hbmColor);
-    if (info.hbmMask) DeleteObject(info.hbmMask);
 }
 
 }  // namespace vora::win32

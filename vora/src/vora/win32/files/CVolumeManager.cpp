@@ -35,16 +35,6 @@ constexpr DWORD labelUnits = 1000;
 static_assert(sizeof(STORAGE_PROPERTY_QUERY) == 12);
 static_assert(IOCTL_STORAGE_QUERY_PROPERTY == 0x2D1400);
 
-template <class Function>
-Function lookUp(HMODULE module, const char* name) {
-    // Through the generic function type, which every function pointer type may be cast from.
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
-
-const wchar_t* units(const String& wide) {
-    return static_cast<const wchar_t*>(wide->getData());
-}
-
 /// The zero-terminated strings of a Windows list, up to the empty one and never past its units.
 P<IConstEnum> listOf(const std::vector<wchar_t>& buffer) {
     const P<CConstArray> list = newObject<CConstArray>();
@@ -97,15 +87,15 @@ CVolumeManager::CVolumeManager() {
     // kernel32 stays loaded for the life of the process; the handle is neither kept nor freed.
     const HMODULE kernel32 = LoadLibraryA("kernel32.dll");
     if (!kernel32) return;
-    getDiskFreeSpaceEx_ = lookUp<GetDiskFreeSpaceExFunction>(kernel32, "GetDiskFreeSpaceExW");
+    getDiskFreeSpaceEx_ = procAddress<GetDiskFreeSpaceExFunction>(kernel32, "GetDiskFreeSpaceExW");
     getVolumeNameForVolumeMountPoint_ =
-        lookUp<GetVolumeNameFunction>(kernel32, "GetVolumeNameForVolumeMountPointW");
-    getVolumePathName_ = lookUp<GetVolumeNameFunction>(kernel32, "GetVolumePathNameW");
+        procAddress<GetVolumeNameFunction>(kernel32, "GetVolumeNameForVolumeMountPointW");
+    getVolumePathName_ = procAddress<GetVolumeNameFunction>(kernel32, "GetVolumePathNameW");
     getVolumePathNamesForVolumeName_ =
-        lookUp<GetVolumePathNamesFunction>(kernel32, "GetVolumePathNamesForVolumeNameW");
-    findFirstVolume_ = lookUp<FindFirstVolumeFunction>(kernel32, "FindFirstVolumeW");
-    findNextVolume_ = lookUp<FindNextVolumeFunction>(kernel32, "FindNextVolumeW");
-    findVolumeClose_ = lookUp<FindVolumeCloseFunction>(kernel32, "FindVolumeClose");
+        procAddress<GetVolumePathNamesFunction>(kernel32, "GetVolumePathNamesForVolumeNameW");
+    findFirstVolume_ = procAddress<FindFirstVolumeFunction>(kernel32, "FindFirstVolumeW");
+    findNextVolume_ = procAddress<FindNextVolumeFunction>(kernel32, "FindNextVolumeW");
+    findVolumeClose_ = procAddress<FindVolumeCloseFunction>(kernel32, "FindVolumeClose");
 }
 
 P<IConstEnum> CVolumeManager::getLogicalDrives() const {
@@ -133,27 +123,26 @@ P<IConstEnum> CVolumeManager::getVolumeNames() const {
 
 P<IConstEnum> CVolumeManager::getVolumePathNames(const String& volumeName) const {
     if (!getVolumePathNamesForVolumeName_) return nullptr;
-    const String name = toWCharString(volumeName);
+    const WideText name(volumeName);
     DWORD length = 0;
     // Success without a buffer: the volume has nothing to list.
-    if (getVolumePathNamesForVolumeName_(units(name), nullptr, 0, &length))
+    if (getVolumePathNamesForVolumeName_(name, nullptr, 0, &length))
         return newObject<CConstArray>()->enumerateConst();
     const DWORD error = GetLastError();
     if (error != ERROR_MORE_DATA) throwWin32Error(error, nullString, nullptr);
     // Room to spare for a mount point added between the two calls.
     length += 1000;
     std::vector<wchar_t> buffer(static_cast<std::size_t>(length) + 1);
-    if (!getVolumePathNamesForVolumeName_(units(name), buffer.data(), length, &length))
-        throwWin32Error(GetLastError(), nullString, nullptr);
+    checkWin32(getVolumePathNamesForVolumeName_(name, buffer.data(), length, &length));
     return listOf(buffer);
 }
 
 String CVolumeManager::getVolumePathName(const String& path) const {
     if (!getVolumePathName_) return nullString;
-    const String wide = toWCharString(path);
-    const DWORD length = static_cast<DWORD>(std::max(2 * path->getLength(), static_cast<int>(MAX_PATH)));
+    const WideText wide(path);
+    const DWORD length = static_cast<DWORD>(std::max<std::size_t>(2 * wide.size(), MAX_PATH));
     std::vector<wchar_t> buffer(static_cast<std::size_t>(length) + 3);
-    if (!getVolumePathName_(units(wide), buffer.data(), length + 2)) return nullString;
+    if (!getVolumePathName_(wide, buffer.data(), length + 2)) return nullString;
     return stringFromWChar(buffer.data(), -1);
 }
 
@@ -162,10 +151,10 @@ String CVolumeManager::getVolumeNameForMountPoint(const String& mountPoint) cons
     String name = nullString;
     DWORD error = ERROR_SUCCESS;
     {
-        const String wide = toWCharString(appendBackslash(mountPoint));
-        const DWORD length = static_cast<DWORD>(wcslen(units(wide)));
+        const WideText wide(appendBackslash(mountPoint));
+        const DWORD length = static_cast<DWORD>(wide.size());
         std::vector<wchar_t> buffer(static_cast<std::size_t>(length) + 103);
-        if (getVolumeNameForVolumeMountPoint_(units(wide), buffer.data(), length + 101))
+        if (getVolumeNameForVolumeMountPoint_(wide, buffer.data(), length + 101))
             name = stringFromWChar(buffer.data(), -1);
         else
             error = GetLastError();
@@ -176,23 +165,21 @@ String CVolumeManager::getVolumeNameForMountPoint(const String& mountPoint) cons
 }
 
 String CVolumeManager::getVolumeLabel(const String& root) const {
-    const String wide = toWCharString(root);
+    const WideText wide(root);
     std::array<wchar_t, labelUnits + 1> label{};
-    if (!GetVolumeInformationW(units(wide), label.data(), labelUnits, nullptr, nullptr, nullptr, nullptr, 0))
-        throwWin32Error(GetLastError(), nullString, nullptr);
+    checkWin32(GetVolumeInformationW(wide, label.data(), labelUnits, nullptr, nullptr, nullptr, nullptr, 0));
     return stringFromWChar(label.data(), -1);
 }
 
 void CVolumeManager::getFreeSpace(const String& root, std::int64_t* availableToCaller,
                                   std::int64_t* totalFree) const {
-    const String wide = toWCharString(appendBackslash(root));
+    const WideText wide(appendBackslash(root));
     std::uint64_t available = 0;
     std::uint64_t free = 0;
     if (getDiskFreeSpaceEx_) {
         ULARGE_INTEGER availableBytes{};
         ULARGE_INTEGER freeBytes{};
-        if (!getDiskFreeSpaceEx_(units(wide), &availableBytes, nullptr, &freeBytes))
-            throwWin32Error(GetLastError(), nullString, nullptr);
+        checkWin32(getDiskFreeSpaceEx_(wide, &availableBytes, nullptr, &freeBytes));
         available = availableBytes.QuadPart;
         free = freeBytes.QuadPart;
     } else {
@@ -200,8 +187,7 @@ void CVolumeManager::getFreeSpace(const String& root, std::int64_t* availableToC
         DWORD bytesPerSector = 0;
         DWORD freeClusters = 0;
         DWORD clusters = 0;
-        if (!GetDiskFreeSpaceW(units(wide), &sectorsPerCluster, &bytesPerSector, &freeClusters, &clusters))
-            throwWin32Error(GetLastError(), nullString, nullptr);
+        checkWin32(GetDiskFreeSpaceW(wide, &sectorsPerCluster, &bytesPerSector, &freeClusters, &clusters));
         // Without quotas the caller may use every free byte.
         available = free = std::uint64_t{sectorsPerCluster} * bytesPerSector * freeClusters;
     }
@@ -210,7 +196,7 @@ void CVolumeManager::getFreeSpace(const String& root, std::int64_t* availableToC
 }
 
 UINT CVolumeManager::getDriveType(const String& path) const {
-    return GetDriveTypeW(units(toWCharString(getDriveRoot(path))));
+    return GetDriveTypeW(WideText(getDriveRoot(path)));
 }
 
 bool CVolumeManager::isRemovable(const String& path) const {

@@ -6,6 +6,7 @@
 #include "vora/text/CStringFormat.h"
 #include "vora/text/stringConv.h"
 #include "vora/uri/CURI.h"
+#include "vora/win32/base/win32Toolkit.h"
 #include "vora/win32/files/CWin32IconHandleURI.h"
 
 namespace vora::win32 {
@@ -13,10 +14,6 @@ namespace vora::win32 {
 namespace {
 
 const String nullString{nullStringTag};
-
-const wchar_t* wideData(const String& wide) {
-    return static_cast<const wchar_t*>(wide->getData());
-}
 
 /// The decoded path without one leading "/"; null without a path.
 String pathAfterSlash(IURI& uri) {
@@ -65,8 +62,7 @@ HICON loadIconHandle(IURI* uri, std::int32_t width, std::int32_t height, std::ui
         const HMODULE module = getIconModuleHandle(uri);
         const String name = getIconResourceName(uri);
         if (name->isNull()) return nullptr;
-        return static_cast<HICON>(
-            LoadImageW(module, wideData(toWCharString(name)), IMAGE_ICON, width, height, flags));
+        return static_cast<HICON>(LoadImageW(module, WideText(name), IMAGE_ICON, width, height, flags));
     }
     if (uri->isScheme("winHandle")) {
         // Read the number first: a text that is no number must leave the icon with its URI.
@@ -76,8 +72,8 @@ HICON loadIconHandle(IURI* uri, std::int32_t width, std::int32_t height, std::ui
     }
     const String path = ISystem::get()->uriToPath(uri, IPathes::fileSchemeOnly);
     if (path->isNull()) return nullptr;
-    return static_cast<HICON>(LoadImageW(nullptr, wideData(toWCharString(path)), IMAGE_ICON, width, height,
-                                         flags | LR_LOADFROMFILE));
+    return static_cast<HICON>(
+        LoadImageW(nullptr, WideText(path), IMAGE_ICON, width, height, flags | LR_LOADFROMFILE));
 }
 
 }  // namespace vora::win32

@@ -9,17 +9,12 @@
 #include "vora/streams/CMemoryBlock.h"
 #include "vora/text/IString.h"
 #include "vora/text/stringConv.h"
+#include "vora/win32/base/win32Toolkit.h"
 #include "vora/win32/files/CVolumeManager.h"
 
 namespace vora::win32 {
 
 namespace {
-
-template <class Function>
-Function lookUp(HMODULE module, const char* name) {
-    // Through the generic function type, which every function pointer type may be cast from.
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
 
 /// A record with its size field set, as every setup call wants it; the sizes are the platform's own.
 template <class Record>
@@ -34,21 +29,23 @@ Record sizedRecord() {
 CDeviceManager::CDeviceManager(const GUID* interfaceClass) {
     // The libraries stay loaded for the life of the process.
     if (const HMODULE setup = LoadLibraryA("setupapi.dll")) {
-        getClassDevs_ = lookUp<GetClassDevsFunction>(setup, "SetupDiGetClassDevsW");
-        destroyDeviceInfoList_ = lookUp<DestroyDeviceInfoListFunction>(setup, "SetupDiDestroyDeviceInfoList");
-        enumDeviceInterfaces_ = lookUp<EnumDeviceInterfacesFunction>(setup, "SetupDiEnumDeviceInterfaces");
+        getClassDevs_ = procAddress<GetClassDevsFunction>(setup, "SetupDiGetClassDevsW");
+        destroyDeviceInfoList_ =
+            procAddress<DestroyDeviceInfoListFunction>(setup, "SetupDiDestroyDeviceInfoList");
+        enumDeviceInterfaces_ =
+            procAddress<EnumDeviceInterfacesFunction>(setup, "SetupDiEnumDeviceInterfaces");
         getDeviceInterfaceDetail_ =
-            lookUp<GetDeviceInterfaceDetailFunction>(setup, "SetupDiGetDeviceInterfaceDetailW");
-        openDeviceInfo_ = lookUp<OpenDeviceInfoFunction>(setup, "SetupDiOpenDeviceInfoW");
+            procAddress<GetDeviceInterfaceDetailFunction>(setup, "SetupDiGetDeviceInterfaceDetailW");
+        openDeviceInfo_ = procAddress<OpenDeviceInfoFunction>(setup, "SetupDiOpenDeviceInfoW");
         getDeviceRegistryProperty_ =
-            lookUp<GetDeviceRegistryPropertyFunction>(setup, "SetupDiGetDeviceRegistryPropertyW");
+            procAddress<GetDeviceRegistryPropertyFunction>(setup, "SetupDiGetDeviceRegistryPropertyW");
     }
     if (const HMODULE manager = LoadLibraryA("cfgmgr32.dll")) {
-        getParent_ = lookUp<GetRelativeFunction>(manager, "CM_Get_Parent");
-        getDeviceIDSize_ = lookUp<GetDeviceIDSizeFunction>(manager, "CM_Get_Device_ID_Size");
-        getDeviceID_ = lookUp<GetDeviceIDFunction>(manager, "CM_Get_Device_IDW");
-        getChild_ = lookUp<GetRelativeFunction>(manager, "CM_Get_Child");
-        getSibling_ = lookUp<GetRelativeFunction>(manager, "CM_Get_Sibling");
+        getParent_ = procAddress<GetRelativeFunction>(manager, "CM_Get_Parent");
+        getDeviceIDSize_ = procAddress<GetDeviceIDSizeFunction>(manager, "CM_Get_Device_ID_Size");
+        getDeviceID_ = procAddress<GetDeviceIDFunction>(manager, "CM_Get_Device_IDW");
+        getChild_ = procAddress<GetRelativeFunction>(manager, "CM_Get_Child");
+        getSibling_ = procAddress<GetRelativeFunction>(manager, "CM_Get_Sibling");
     }
     const bool complete = getClassDevs_ && destroyDeviceInfoList_ && enumDeviceInterfaces_ &&
                           getDeviceInterfaceDetail_ && openDeviceInfo_ && getDeviceRegistryProperty_ &&

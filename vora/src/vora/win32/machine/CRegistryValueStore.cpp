@@ -17,6 +17,7 @@
 #include "vora/values/CConstArray.h"
 #include "vora/values/CEmptyEnum.h"
 #include "vora/win32/base/win32Error.h"
+#include "vora/win32/base/win32Toolkit.h"
 #include "vora/win32/system/IWin32System.h"
 
 namespace vora::win32 {
@@ -28,20 +29,6 @@ const String noContext{nullStringTag};
 /// The room for names at least, in characters, and the terminator's.
 constexpr DWORD shortestNameBuffer = 2048;
 constexpr DWORD terminatorRoom = 2;
-
-/// The zero-terminated UTF-16 text of a string, kept alive by the holder.
-class WideText {
-public:
-    explicit WideText(const String& text) : wide_(toWCharString(text)) {}
-    const wchar_t* get() const { return static_cast<const wchar_t*>(wide_->getData()); }
-
-private:
-    String wide_;
-};
-
-void check(LONG result) {
-    if (result != ERROR_SUCCESS) throwWin32Error(static_cast<std::uint32_t>(result), noContext, nullptr);
-}
 
 REGSAM accessMask(int accessFlags, std::uint8_t view) {
     REGSAM mask = 0;
@@ -62,20 +49,18 @@ CRegistryValueStore::CRegistryValueStore(HKEY root, const String& keyPath, int a
     : accessFlags_(accessFlags), view_(view) {
     const REGSAM mask = accessMask(accessFlags, view);
     if (accessFlags & accessWrite) {
-        key_ = createKey(root, keyPath, mask);
+        key_.reset(createKey(root, keyPath, mask));
         return;
     }
-    const LONG result = RegOpenKeyExW(root, WideText(keyPath).get(), 0, mask, &key_);
+    const LONG result = RegOpenKeyExW(root, WideText(keyPath).get(), 0, mask, key_.put());
     if (result == ERROR_FILE_NOT_FOUND) {
-        key_ = nullptr;
+        key_.reset();
         return;
     }
-    check(result);
+    checkWin32Code(result);
 }
 
-CRegistryValueStore::~CRegistryValueStore() {
-    if (key_) RegCloseKey(key_);
-}
+CRegistryValueStore::~CRegistryValueStore() = default;
 
 HKEY CRegistryValueStore::getRootKey(const String& name) {
     const struct {
@@ -102,18 +87,19 @@ HKEY CRegistryValueStore::createKey(HKEY root, const String& path, REGSAM access
         const int lastSeparator =
             path->getLength() > 0 ? path->findLast(CodePoint('\\'), path->getLength() - 1).charIndex : -1;
         if (lastSeparator >= 0) {
-            RegCloseKey(createKey(root, path.slice(0, lastSeparator), access));
+            const UniqueKey parent(createKey(root, path.slice(0, lastSeparator), access));
             result = RegCreateKeyExW(root, widePath.get(), 0, nullptr, REG_OPTION_NON_VOLATILE, access,
                                      nullptr, &key, nullptr);
         }
     }
-    check(result);
+    checkWin32Code(result);
     return key;
 }
 
 void CRegistryValueStore::writeValue(const String& name, DWORD type, const void* data, DWORD byteCount) {
     if (!key_) throwWin32Error(ERROR_ACCESS_DENIED, noContext, nullptr);
-    check(RegSetValueExW(key_, WideText(name).get(), 0, type, static_cast<const BYTE*>(data), byteCount));
+    checkWin32Code(
+        RegSetValueExW(key_.get(), WideText(name).get(), 0, type, static_cast<const BYTE*>(data), byteCount));
 }
 
 void CRegistryValueStore::load(IInStream*) {
@@ -125,8 +111,8 @@ void CRegistryValueStore::store(IOutStream*) {
 }
 
 void CRegistryValueStore::setString(const String& key, const String& value) {
-    const String wide = toWCharString(value);
-    writeValue(key, REG_SZ, wide->getData(), static_cast<DWORD>(wide->getByteLength()) + sizeof(wchar_t));
+    const WideText wide(value);
+    writeValue(key, REG_SZ, wide.get(), static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t)));
 }
 
 void CRegistryValueStore::setInt32(const String& key, std::int32_t value) {
@@ -166,16 +152,16 @@ bool CRegistryValueStore::readFixedValue(const String& name, DWORD expectedType,
         DWORD type = REG_NONE;
         DWORD size = expectedSize;
         LONG result =
-            RegQueryValueExW(key_, wideName.get(), nullptr, &type, static_cast<BYTE*>(buffer), &size);
+            RegQueryValueExW(key_.get(), wideName.get(), nullptr, &type, static_cast<BYTE*>(buffer), &size);
         if (result == ERROR_MORE_DATA) {
             // Too long for the type: damaged when it has the type, of another type otherwise, so
             // that a string reads as absent whatever its length.
-            result = RegQueryValueExW(key_, wideName.get(), nullptr, &type, nullptr, nullptr);
+            result = RegQueryValueExW(key_.get(), wideName.get(), nullptr, &type, nullptr, nullptr);
             if (result == ERROR_SUCCESS && type == expectedType) result = ERROR_MORE_DATA;
         } else if (result == ERROR_SUCCESS) {
             read = type == expectedType && size == expectedSize;
         }
-        if (result != ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND) check(result);
+        if (result != ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND) checkWin32Code(result);
     }
     if (found) *found = read;
     return read;
@@ -188,14 +174,14 @@ P<IMemoryBlock> CRegistryValueStore::readValueData(const String& name, DWORD exp
         const WideText wideName(name);
         DWORD type = REG_NONE;
         DWORD size = 0;
-        LONG result = RegQueryValueExW(key_, wideName.get(), nullptr, &type, nullptr, &size);
+        LONG result = RegQueryValueExW(key_.get(), wideName.get(), nullptr, &type, nullptr, &size);
         // The value may grow between asking for its size and reading it: then read again.
         while (result == ERROR_SUCCESS && type == expectedType) {
             P<IMemoryBlock> data = newBlock(static_cast<int>(size), memoryManager);
             BYTE none = 0;
             BYTE* bytes = size > 0 ? static_cast<BYTE*>(data->getData()) : &none;
             DWORD read = size;
-            result = RegQueryValueExW(key_, wideName.get(), nullptr, &type, bytes, &read);
+            result = RegQueryValueExW(key_.get(), wideName.get(), nullptr, &type, bytes, &read);
             if (result == ERROR_MORE_DATA) {
                 size = read;
                 result = ERROR_SUCCESS;
@@ -207,7 +193,7 @@ P<IMemoryBlock> CRegistryValueStore::readValueData(const String& name, DWORD exp
             }
             break;
         }
-        if (result != ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND) check(result);
+        if (result != ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND) checkWin32Code(result);
     }
     if (found) *found = block != nullptr;
     return block;
@@ -260,47 +246,45 @@ P<IMemoryBlock> CRegistryValueStore::loadBinary(const String& key, IMemoryBlock*
 
 P<IValueStore> CRegistryValueStore::openSubStore(const String& key, int accessFlags) {
     if (!key_) return nullptr;
-    const P<CRegistryValueStore> sub = newObject<CRegistryValueStore>(key_, key, accessFlags, view_);
+    const P<CRegistryValueStore> sub = newObject<CRegistryValueStore>(key_.get(), key, accessFlags, view_);
     if (!sub->key_) return nullptr;
     return sub;
 }
 
 bool CRegistryValueStore::hasValue(const String& key) {
-    return key_ &&
-           RegQueryValueExW(key_, WideText(key).get(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    return key_ && RegQueryValueExW(key_.get(), WideText(key).get(), nullptr, nullptr, nullptr, nullptr) ==
+                       ERROR_SUCCESS;
 }
 
 bool CRegistryValueStore::hasSubStore(const String& key) {
     if (!key_) return false;
-    HKEY sub = nullptr;
-    if (RegOpenKeyExW(key_, WideText(key).get(), 0, accessMask(0, view_) | KEY_QUERY_VALUE, &sub) !=
-        ERROR_SUCCESS)
-        return false;
-    RegCloseKey(sub);
-    return true;
+    UniqueKey sub;
+    return RegOpenKeyExW(key_.get(), WideText(key).get(), 0, accessMask(0, view_) | KEY_QUERY_VALUE,
+                         sub.put()) == ERROR_SUCCESS;
 }
 
 P<IConstEnum> CRegistryValueStore::enumNames(bool subKeys) {
     if (!key_) return newObject<CEmptyEnum>();
     DWORD longestSubKey = 0;
     DWORD longestValue = 0;
-    check(RegQueryInfoKeyW(key_, nullptr, nullptr, nullptr, nullptr, &longestSubKey, nullptr, nullptr,
-                           &longestValue, nullptr, nullptr, nullptr));
+    checkWin32Code(RegQueryInfoKeyW(key_.get(), nullptr, nullptr, nullptr, nullptr, &longestSubKey, nullptr,
+                                    nullptr, &longestValue, nullptr, nullptr, nullptr));
     std::vector<wchar_t> name(std::max(2 * (subKeys ? longestSubKey : longestValue), shortestNameBuffer) +
                               terminatorRoom);
     const P<CConstArray> names = newObject<CConstArray>();
     for (DWORD index = 0;;) {
         DWORD length = static_cast<DWORD>(name.size());
         const LONG result =
-            subKeys ? RegEnumKeyExW(key_, index, name.data(), &length, nullptr, nullptr, nullptr, nullptr)
-                    : RegEnumValueW(key_, index, name.data(), &length, nullptr, nullptr, nullptr, nullptr);
+            subKeys
+                ? RegEnumKeyExW(key_.get(), index, name.data(), &length, nullptr, nullptr, nullptr, nullptr)
+                : RegEnumValueW(key_.get(), index, name.data(), &length, nullptr, nullptr, nullptr, nullptr);
         if (result == ERROR_NO_MORE_ITEMS) break;
         if (result == ERROR_MORE_DATA) {
             // A longer name was added meanwhile.
             name.resize(name.size() * 2);
             continue;
         }
-        check(result);
+        checkWin32Code(result);
         names->add(stringFromWChar(name.data(), static_cast<int>(length)).get());
         ++index;
     }
@@ -317,8 +301,8 @@ P<IConstEnum> CRegistryValueStore::enumSubStoreKeys() {
 
 void CRegistryValueStore::removeValue(const String& key) {
     if (!key_) throwWin32Error(ERROR_FILE_NOT_FOUND, noContext, nullptr);
-    const LONG result = RegDeleteValueW(key_, WideText(key).get());
-    if (result != ERROR_FILE_NOT_FOUND) check(result);
+    const LONG result = RegDeleteValueW(key_.get(), WideText(key).get());
+    if (result != ERROR_FILE_NOT_FOUND) checkWin32Code(result);
 }
 
 void CRegistryValueStore::removeSubStore(const String& key) {
@@ -329,16 +313,17 @@ void CRegistryValueStore::removeSubStore(const String& key) {
     if (!win32System) throw CCastError(system, typeid(IWin32System));
     const WideText name(key);
     // Before NT the plain deletion takes the sub-keys along; on NT it refuses a key that has any.
-    const LONG result = win32System->isWindowsNT() ? static_cast<LONG>(SHDeleteKeyW(key_, name.get()))
-                                                   : RegDeleteKeyW(key_, name.get());
-    if (result != ERROR_FILE_NOT_FOUND) check(result);
+    const LONG result = win32System->isWindowsNT() ? static_cast<LONG>(SHDeleteKeyW(key_.get(), name.get()))
+                                                   : RegDeleteKeyW(key_.get(), name.get());
+    if (result != ERROR_FILE_NOT_FOUND) checkWin32Code(result);
 }
 
 void CRegistryValueStore::assignTo(IValueStore* target) {
     for (const P<IConstEnum> names = enumValueKeys(); names->hasMoreElements();) {
         const String name(dynamic_cast<const IString*>(names->nextElement().get()));
         DWORD type = REG_NONE;
-        const LONG result = RegQueryValueExW(key_, WideText(name).get(), nullptr, &type, nullptr, nullptr);
+        const LONG result =
+            RegQueryValueExW(key_.get(), WideText(name).get(), nullptr, &type, nullptr, nullptr);
         if (result != ERROR_SUCCESS) {
             CStringFormat message("CRegistryValueStore::assignTo failed with '%d'");
             message << static_cast<int>(result);

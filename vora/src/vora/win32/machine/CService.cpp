@@ -9,6 +9,7 @@
 #include "vora/text/CStringFormat.h"
 #include "vora/text/IString.h"
 #include "vora/text/stringConv.h"
+#include "vora/win32/base/win32Toolkit.h"
 
 namespace vora::win32 {
 
@@ -54,13 +55,11 @@ DWORD CService::pollInterval(DWORD waitHint) {
 }
 
 void CService::trace(const String& format, DWORD code) const {
-    const String wideFormat = toWCharString(format);
-    const auto* fields = static_cast<const wchar_t*>(wideFormat->getData());
+    const WideText fields(format);
     CStringFormat text(format);
     if (std::wcsstr(fields, L"%s")) text << serviceName_;
     if (std::wcsstr(fields, L"%d")) text << static_cast<int>(code);
-    const String wide = toWCharString(text.toString());
-    OutputDebugStringW(static_cast<const wchar_t*>(wide->getData()));
+    OutputDebugStringW(WideText(text.toString()));
 }
 
 void CService::fail(DWORD code, const String& traceFormat) {
@@ -104,9 +103,7 @@ DWORD CService::getState(bool waitWhilePending, std::uint32_t timeoutMillisecond
         fail(GetLastError(), "CService::getState -> OpenSCManager failed (%d)\n");
         return 0;
     }
-    const String name = toWCharString(serviceName_);
-    ServiceHandle service(
-        OpenServiceW(manager.get(), static_cast<const wchar_t*>(name->getData()), SERVICE_QUERY_STATUS));
+    ServiceHandle service(OpenServiceW(manager.get(), WideText(serviceName_), SERVICE_QUERY_STATUS));
     if (!service) {
         fail(GetLastError(), "CService::getState -> OpenService failed (%d)\n");
         return 0;
@@ -137,9 +134,7 @@ bool CService::openForControl() {
         fail(GetLastError(), "CService::Start -> OpenSCManager failed (%d)\n");
         return false;
     }
-    const String name = toWCharString(serviceName_);
-    service_.reset(
-        OpenServiceW(manager_.get(), static_cast<const wchar_t*>(name->getData()), SERVICE_ALL_ACCESS));
+    service_.reset(OpenServiceW(manager_.get(), WideText(serviceName_), SERVICE_ALL_ACCESS));
     if (!service_) {
         fail(GetLastError(), "CService::Start -> OpenService failed (%d)\n");
         manager_.reset();

@@ -4,15 +4,15 @@
 
 #include "vora/text/IString.h"
 #include "vora/text/stringConv.h"
+#include "vora/win32/base/win32Toolkit.h"
 
 namespace vora::win32 {
 
 CWinString::CWinString(const String& text) {
     if (text->isNull()) return;
-    const String wide = toWCharString(text);
+    const WideText wide(text);
     // The length is given, so a text holding a zero character is copied whole.
-    text_ = SysAllocStringLen(static_cast<const wchar_t*>(wide->getData()),
-                              static_cast<UINT>(wide->getByteLength() / sizeof(wchar_t)));
+    text_ = SysAllocStringLen(wide, static_cast<UINT>(wide.size()));
     if (!text_) throw std::bad_alloc();
 }
 

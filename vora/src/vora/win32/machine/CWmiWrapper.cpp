@@ -4,22 +4,14 @@
 
 #include "vora/text/IString.h"
 #include "vora/text/stringConv.h"
+#include "vora/win32/base/win32Toolkit.h"
 
 namespace vora::win32 {
 
 namespace {
 
 /// Clears the variant however the reader leaves.
-class VariantGuard {
-public:
-    explicit VariantGuard(VARIANT* value) : value_(value) {}
-    ~VariantGuard() { VariantClear(value_); }
-    VariantGuard(const VariantGuard&) = delete;
-    VariantGuard& operator=(const VariantGuard&) = delete;
-
-private:
-    VARIANT* value_;
-};
+using VariantGuard = UniqueResource<VARIANT*, VariantClear>;
 
 bool isEmptyOrNull(const VARIANT& value) {
     return value.vt == VT_EMPTY || value.vt == VT_NULL;

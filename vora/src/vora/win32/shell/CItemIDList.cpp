@@ -30,10 +30,6 @@ int itemBytesOf(const ITEMIDLIST* list) {
 
 }  // namespace
 
-void CItemIDList::ShellFree::operator()(ITEMIDLIST* list) const noexcept {
-    CoTaskMemFree(list);
-}
-
 CItemIDList::CItemIDList(const ITEMIDLIST* list, bool copy) {
     if (copy) {
         assign(list);
@@ -53,7 +49,7 @@ CItemIDList& CItemIDList::operator=(const CItemIDList& other) {
 }
 
 void CItemIDList::assign(const ITEMIDLIST* list) {
-    list_ = list ? join(list, itemBytesOf(list), nullptr, 0) : nullptr;
+    list_ = list ? join(list, itemBytesOf(list), nullptr, 0) : ShellMemory();
 }
 
 P<CItemIDList> CItemIDList::clone() const {
@@ -65,7 +61,7 @@ int CItemIDList::getSize() const noexcept {
 }
 
 const SHITEMID* CItemIDList::getFirstItem() const noexcept {
-    return isNull() || isEmpty() ? nullptr : &list_->mkid;
+    return isNull() || isEmpty() ? nullptr : &list_.get()->mkid;
 }
 
 const SHITEMID* CItemIDList::getNextItem(const SHITEMID* item) noexcept {

@@ -12,6 +12,7 @@
 #include "vora/text/IString.h"
 #include "vora/text/stringConv.h"
 #include "vora/uri/IURI.h"
+#include "vora/win32/base/win32Toolkit.h"
 #include "vora/win32/files/iconURIs.h"
 
 // The compiler's headers name this interface's IID without declaring it for __uuidof.
@@ -46,12 +47,6 @@ constexpr const wchar_t* longPathPrefix = L"\\\\?\\";
 LPCWSTR asPathArgument(const CItemIDList& list) {
     // With SHGFI_PIDL the path argument carries the list.
     return reinterpret_cast<LPCWSTR>(list.getIDList());
-}
-
-std::wstring wideOf(const String& text) {
-    const String wide = toWCharString(text);
-    return std::wstring(static_cast<const wchar_t*>(wide->getData()),
-                        static_cast<std::size_t>(wide->getByteLength()) / sizeof(wchar_t));
 }
 
 }  // namespace
@@ -90,11 +85,9 @@ String CShellFolder::getDisplayNameOf(const CItemIDList& child, SHGDNF flags) {
     STRRET name{};
     if (FAILED(shellFolder_->GetDisplayNameOf(child.getIDList(), flags, &name))) throwItemInformationError();
     // StrRetToStrW frees what the STRRET holds and hands over a copy in the shell's allocator.
-    wchar_t* text = nullptr;
-    if (FAILED(StrRetToStrW(&name, child.getIDList(), &text)) || !text) throwItemInformationError();
-    const String result = stringFromWChar(text, -1);
-    CoTaskMemFree(text);
-    return result;
+    UniqueCoTaskMem<wchar_t> text;
+    if (FAILED(StrRetToStrW(&name, child.getIDList(), text.put())) || !text) throwItemInformationError();
+    return stringFromWChar(text.get(), -1);
 }
 
 bool CShellFolder::getIconLocation(const CItemIDList& child, bool open, String& file, int& index) {
@@ -132,7 +125,7 @@ P<IURI> CShellFolder::getIconURI(const CItemIDList& child, bool open) {
         String file;
         int index = -1;
         if (getIconLocation(child, open, file, index))
-            return makeIconFileURI(wideOf(file).c_str(), static_cast<std::int32_t>(index));
+            return makeIconFileURI(WideText(file), static_cast<std::int32_t>(index));
     } catch (const CException&) {
         // A list that cannot be built or a location that makes no URI is no icon.
     }
@@ -168,7 +161,7 @@ String CShellFolder::getTypeName(const CItemIDList& child) {
 
 P<CItemIDList> CShellFolder::parseDisplayName(HWND owner, const String& name) {
     // ParseDisplayName takes a writable name.
-    std::wstring text = wideOf(name);
+    std::wstring text = WideText(name).str();
     LPITEMIDLIST list = nullptr;
     HRESULT result = shellFolder_->ParseDisplayName(owner, nullptr, text.data(), nullptr, &list, nullptr);
     if (FAILED(result) && text.starts_with(longPathPrefix)) {

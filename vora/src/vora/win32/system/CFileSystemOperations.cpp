@@ -31,13 +31,6 @@ namespace {
 
 constexpr DWORD shellDeleteFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_ALLOWUNDO | FOF_NOERRORUI;
 
-/// A zero-terminated UTF-16 copy of the text, for the system's calls.
-std::wstring wide(const String& text) {
-    const String units = toWCharString(text);
-    return std::wstring(static_cast<const wchar_t*>(units->getData()),
-                        static_cast<std::size_t>(units->getLength()));
-}
-
 bool isSeparator(CodePoint c) {
     return c == '\\' || c == '/';
 }
@@ -92,23 +85,6 @@ String message(const char* key, const char* defaultText,
                        {{"%DIR%", uriText(uri)}}));
 }
 
-/// The owner of a FindFirstFileW search, which FindClose ends.
-class FindHandle {
-public:
-    explicit FindHandle(HANDLE search) noexcept : search_(search) {}
-    ~FindHandle() {
-        if (*this) FindClose(search_);
-    }
-    FindHandle(const FindHandle&) = delete;
-    FindHandle& operator=(const FindHandle&) = delete;
-
-    HANDLE get() const noexcept { return search_; }
-    explicit operator bool() const noexcept { return search_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE search_;
-};
-
 /// Which file a path names, whatever its spelling: the volume and the file's index on it. Absent
 /// when the path names nothing that can be opened to tell.
 struct FileIdentity {
@@ -122,7 +98,7 @@ struct FileIdentity {
 
 FileIdentity identify(const String& path) {
     FileIdentity identity;
-    const UniqueHandle file(CreateFileW(wide(path).c_str(), FILE_READ_ATTRIBUTES,
+    const UniqueHandle file(CreateFileW(WideText(path), FILE_READ_ATTRIBUTES,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION information;
@@ -136,7 +112,7 @@ FileIdentity identify(const String& path) {
 }
 
 bool exists(const String& path) {
-    return GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW(WideText(path)) != INVALID_FILE_ATTRIBUTES;
 }
 
 /// A name beside path that no other copy of this process uses at the same time.
@@ -148,19 +124,19 @@ String partialPathFor(const String& path) {
 
 /// Deletes a file that this object made, read-only or not.
 void discard(const String& path) {
-    const std::wstring name = wide(path);
-    SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL);
-    DeleteFileW(name.c_str());
+    const WideText name(path);
+    SetFileAttributesW(name, FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(name);
 }
 
 /// A junction, a folder link or a mounted volume: a name that stands for another place. A reparse
 /// point whose kind is not told counts as one, since descending into it might leave the tree.
 bool isFolderLink(const String& path) {
-    const std::wstring name = wide(path);
-    const DWORD attributes = GetFileAttributesW(name.c_str());
+    const WideText name(path);
+    const DWORD attributes = GetFileAttributesW(name);
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
     WIN32_FIND_DATAW entry;
-    const FindHandle search(FindFirstFileW(name.c_str(), &entry));
+    const UniqueFindHandle search(FindFirstFileW(name, &entry));
     const DWORD tag = search ? entry.dwReserved0 : 0;
     return tag == 0 || IsReparseTagNameSurrogate(tag);
 }
@@ -191,15 +167,14 @@ DWORD CALLBACK CFileSystem::copyProgressRoutine(LARGE_INTEGER totalFileSize,
 
 DWORD CFileSystem::copyOnce(const String& sourcePath, const String& targetPath, bool failIfExists,
                             IProgressListener* progress) {
-    const std::wstring from = wide(sourcePath);
-    const std::wstring to = wide(targetPath);
-    if (!progress) return CopyFileW(from.c_str(), to.c_str(), failIfExists) ? 0 : GetLastError();
+    const WideText from(sourcePath);
+    const WideText to(targetPath);
+    if (!progress) return CopyFileW(from, to, failIfExists) ? 0 : GetLastError();
 
     CopyContext context{progress, nullptr};
     DWORD flags = COPY_FILE_ALLOW_DECRYPTED_DESTINATION;
     if (failIfExists) flags |= COPY_FILE_FAIL_IF_EXISTS;
-    const BOOL copied =
-        CopyFileExW(from.c_str(), to.c_str(), &CFileSystem::copyProgressRoutine, &context, &closing_, flags);
+    const BOOL copied = CopyFileExW(from, to, &CFileSystem::copyProgressRoutine, &context, &closing_, flags);
     const DWORD error = copied ? 0 : GetLastError();
     if (context.failure) std::rethrow_exception(context.failure);
     return error;
@@ -236,7 +211,7 @@ void CFileSystem::copyFile(IURI* source, IURI* destination, bool overwrite, IPro
         }
         error = copyError;
         if (error == 0 &&
-            !MoveFileExW(wide(partialPath).c_str(), wide(targetPath).c_str(), MOVEFILE_REPLACE_EXISTING))
+            !MoveFileExW(WideText(partialPath), WideText(targetPath), MOVEFILE_REPLACE_EXISTING))
             error = GetLastError();
         // The partial name was free when the copy began, unless the copy found it taken.
         if (error != 0 && copyError != ERROR_FILE_EXISTS) discard(partialPath);
@@ -270,20 +245,20 @@ bool CFileSystem::deleteFolderTree(IURI* uri, bool toRecycleBin) {
 }
 
 bool CFileSystem::removeFile(const String& path) {
-    const std::wstring name = wide(path);
-    const DWORD attributes = GetFileAttributesW(name.c_str());
+    const WideText name(path);
+    const DWORD attributes = GetFileAttributesW(name);
     const bool unlocked = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
-    if (unlocked) SetFileAttributesW(name.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
-    if (DeleteFileW(name.c_str())) return true;
+    if (unlocked) SetFileAttributesW(name, attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
+    if (DeleteFileW(name)) return true;
     const DWORD error = GetLastError();
-    if (unlocked) SetFileAttributesW(name.c_str(), attributes);
+    if (unlocked) SetFileAttributesW(name, attributes);
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return false;
     throwError(message("vora.CFileSystem.DeleteFileFailed", "Error deleting the file '%FILE%' (%MSG%).",
                        {{"%FILE%", path}, {"%MSG%", getErrorText(error)}}));
 }
 
 bool CFileSystem::removeFolder(const String& path) {
-    if (RemoveDirectoryW(wide(path).c_str())) return true;
+    if (RemoveDirectoryW(WideText(path))) return true;
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return false;
     throwError(message("vora.CFileSystem.DeleteFolderFailed", "Error deleting folder '%FOLDER%' (%MSG%).",
@@ -297,7 +272,7 @@ bool CFileSystem::removeFolderTree(const String& folderPath) {
 
     const String folder = endsWithSeparator(folderPath) ? folderPath : folderPath + "\\";
     WIN32_FIND_DATAW entry;
-    const FindHandle search(FindFirstFileW(wide(folder + "*").c_str(), &entry));
+    const UniqueFindHandle search(FindFirstFileW(WideText(folder + "*"), &entry));
     if (search) {
         do {
             const String name = stringFromWChar(entry.cFileName, -1);
@@ -325,7 +300,7 @@ bool CFileSystem::shellDeleteUndoable(IURI* uri) {
     int result = 0;
     if (isWindowsNT()) {
         // The list of names ends with a second zero.
-        const std::wstring names = wide(path) + L'\0';
+        const std::wstring names = WideText(path).str() + L'\0';
         SHFILEOPSTRUCTW operation{};
         operation.wFunc = FO_DELETE;
         operation.pFrom = names.c_str();
@@ -389,14 +364,14 @@ bool CFileSystem::createFolder(IURI* uri, bool failIfExists) {
     while (end > 0 && isSeparator(path->charAt(end - 1))) --end;
     const String whole = path.slice(0, end);
     for (int k = 0; k < end; ++k)
-        if (isSeparator(whole->charAt(k))) CreateDirectoryW(wide(whole.slice(0, k)).c_str(), nullptr);
-    const std::wstring name = wide(whole);
-    if (CreateDirectoryW(name.c_str(), nullptr)) return true;
+        if (isSeparator(whole->charAt(k))) CreateDirectoryW(WideText(whole.slice(0, k)), nullptr);
+    const WideText name(whole);
+    if (CreateDirectoryW(name, nullptr)) return true;
     const DWORD error = GetLastError();
     if (error != ERROR_ALREADY_EXISTS) throwCreateFolderFailed(folder.get(), error);
     // What is there may be a file by that name, which the tests above miss when the URI ends with
     // "/": that is no folder made.
-    const DWORD attributes = GetFileAttributesW(name.c_str());
+    const DWORD attributes = GetFileAttributesW(name);
     if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
         throwFolderIsFile(uri);
     if (failIfExists) throwCreateFolderFailed(folder.get(), ERROR_ALREADY_EXISTS);

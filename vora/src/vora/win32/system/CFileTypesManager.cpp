@@ -17,6 +17,7 @@
 #include "vora/text/stringConv.h"
 #include "vora/uri/CURI.h"
 #include "vora/values/IEnum.h"
+#include "vora/win32/base/win32Toolkit.h"
 #include "vora/win32/files/CFileType.h"
 
 namespace vora::win32 {
@@ -51,16 +52,11 @@ constexpr std::array<PerceivedTypeName, 6> perceivedTypeNames{{
 
 using AssocGetPerceivedTypeFunction = HRESULT(WINAPI*)(PCWSTR, PERCEIVED*, PERCEIVEDFLAG*, PWSTR*);
 
-const wchar_t* wideData(const String& wide) {
-    return static_cast<const wchar_t*>(wide->getData());
-}
-
 /// The association text, or null when the shell has none.
 String queryAssociation(ASSOCF flags, ASSOCSTR what, const String& extension) {
     std::array<wchar_t, associationLength> buffer{};
     DWORD length = associationLength;
-    if (AssocQueryStringW(flags, what, wideData(toWCharString(extension)), nullptr, buffer.data(), &length) !=
-        S_OK)
+    if (AssocQueryStringW(flags, what, WideText(extension), nullptr, buffer.data(), &length) != S_OK)
         return nullString;
     return stringFromWChar(buffer.data(), -1);
 }
@@ -68,7 +64,7 @@ String queryAssociation(ASSOCF flags, ASSOCSTR what, const String& extension) {
 /// The shell's answer for a name that need not exist; false when it has none.
 bool queryTypeInfo(const String& name, DWORD attributes, SHFILEINFOW& info) {
     info = SHFILEINFOW{};
-    return SHGetFileInfoW(wideData(toWCharString(name)), attributes, &info, sizeof(info), typeInfoFlags) != 0;
+    return SHGetFileInfoW(WideText(name), attributes, &info, sizeof(info), typeInfoFlags) != 0;
 }
 
 /// A default-icon value as a path: the quotes around a program path go.
@@ -96,8 +92,7 @@ bool CFileTypesManager::build(IFileTypeVisitor* visitor, void* userData) {
     perceivedTypeIndex_.clear();
     AssocGetPerceivedTypeFunction getPerceivedType = nullptr;
     if (const HMODULE shlwapi = GetModuleHandleW(L"shlwapi.dll"))
-        getPerceivedType = reinterpret_cast<AssocGetPerceivedTypeFunction>(
-            reinterpret_cast<void (*)()>(GetProcAddress(shlwapi, "AssocGetPerceivedType")));
+        getPerceivedType = procAddress<AssocGetPerceivedTypeFunction>(shlwapi, "AssocGetPerceivedType");
 
     for (DWORD index = 0;; ++index) {
         std::array<wchar_t, keyNameLength> name{};

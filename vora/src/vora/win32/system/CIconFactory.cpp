@@ -15,6 +15,7 @@
 #include "vora/text/stringConv.h"
 #include "vora/uri/CURI.h"
 #include "vora/win32/base/win32Support.h"
+#include "vora/win32/base/win32Toolkit.h"
 #include "vora/win32/files/CIcon.h"
 #include "vora/win32/files/iconURIs.h"
 
@@ -56,10 +57,6 @@ constexpr std::array<StandardIcon, 13> standardIcons{{
 }};
 constexpr const char* unknownStandardIcon = "winresicon:shell32,-1";
 
-const wchar_t* wideData(const String& wide) {
-    return static_cast<const wchar_t*>(wide->getData());
-}
-
 std::int32_t readInt32(const std::byte* data) {
     std::uint32_t value = 0;
     for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<std::uint32_t>(data[i]);
@@ -74,26 +71,11 @@ void writeInt32(std::vector<std::byte>& out, std::int32_t value) {
 /// The Windows path of a module or file named by the decoded path of an icon URI.
 String filePathOf(const String& path) {
     CURI file("file", path, nullString, nullString, nullString, nullString, nullString);
-    return toWCharString(uriToFilePath(&file));
+    return uriToFilePath(&file);
 }
 
-/// The owner of one GDI object or device context.
-template <class Handle, auto destroy>
-class GdiOwner {
-public:
-    explicit GdiOwner(Handle handle) noexcept : handle_(handle) {}
-    ~GdiOwner() {
-        if (handle_) destroy(handle_);
-    }
-    GdiOwner(const GdiOwner&) = delete;
-    GdiOwner& operator=(const GdiOwner&) = delete;
-    Handle get() const noexcept { return handle_; }
-
-private:
-    Handle handle_;
-};
-using DeviceContext = GdiOwner<HDC, DeleteDC>;
-using Bitmap = GdiOwner<HBITMAP, DeleteObject>;
+using DeviceContext = UniqueResource<HDC, DeleteDC>;
+using Bitmap = UniqueResource<HBITMAP, DeleteObject>;
 
 /// Every byte the stream still delivers.
 std::vector<std::byte> readAll(IInStream& in) {
@@ -202,10 +184,10 @@ HICON CIconFactory::createIconHandle(IURI& uri, std::int32_t width, std::int32_t
     }
     if (uri.isScheme("iconfile")) {
         // The host is not read: an icon file is always a path of this machine.
-        const String path = filePathOf(uri.getPath());
+        const WideText path(filePathOf(uri.getPath()));
         const String fragment = uri.getFragment();
         if (fragment->isEmpty() || fragment->equals("-1", 0, -1))
-            return static_cast<HICON>(LoadImageW(nullptr, wideData(path), IMAGE_ICON, smallWidth, smallHeight,
+            return static_cast<HICON>(LoadImageW(nullptr, path, IMAGE_ICON, smallWidth, smallHeight,
                                                  LR_LOADFROMFILE | ownedIconFlags));
         // The icon of that index in the file, which may be an icon file, a program or a library.
         int index = 0;
@@ -215,16 +197,16 @@ HICON CIconFactory::createIconHandle(IURI& uri, std::int32_t width, std::int32_t
             return nullptr;  // a fragment that is no index names no icon
         }
         HICON icon = nullptr;
-        const UINT count = ExtractIconExW(wideData(path), index, nullptr, &icon, 1);
+        const UINT count = ExtractIconExW(path, index, nullptr, &icon, 1);
         return count != 0 ? icon : nullptr;
     }
     if (uri.isScheme("winresicon")) {
         const ResourceIconLocation location = parseResourceIconLocation(uri.getPath());
-        const String module = filePathOf(location.module);
+        const WideText module(filePathOf(location.module));
         const bool small = width == smallIconSize || height == smallIconSize;
         HICON icon = nullptr;
-        const UINT count = small ? ExtractIconExW(wideData(module), location.index, nullptr, &icon, 1)
-                                 : ExtractIconExW(wideData(module), location.index, &icon, nullptr, 1);
+        const UINT count = small ? ExtractIconExW(module, location.index, nullptr, &icon, 1)
+                                 : ExtractIconExW(module, location.index, &icon, nullptr, 1);
         return count != 0 ? icon : nullptr;
     }
     if (uri.isScheme("embeddedresourceicon")) return createEmbeddedIcon(uri);

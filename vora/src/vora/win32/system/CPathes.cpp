@@ -21,21 +21,13 @@ namespace {
 
 /// Paths of this many UTF-16 units or more take the long-path form. Less than MAX_PATH, so that a
 /// caller may still append a file name to a folder path.
-constexpr int longPathLength = 240;
+constexpr std::size_t longPathLength = 240;
 /// The buffer of the environment-string calls at first; a result that needs more gets more.
 constexpr DWORD environmentBufferLength = 32000;
 /// The characters that no file name may hold.
 constexpr std::string_view invalidNameChars = "\"*/:<>?\\|";
 
 const String nullString{nullStringTag};
-
-const wchar_t* wideData(const String& wide) {
-    return static_cast<const wchar_t*>(wide->getData());
-}
-
-int wideLength(const String& wide) {
-    return wide->getByteLength() / static_cast<int>(sizeof(wchar_t));
-}
 
 /// The host of a URI, with no host and the empty host alike.
 String hostOf(IURI& uri) {
@@ -78,10 +70,11 @@ String CPathes::uriToPath(IURI* uri, int otherSchemes) {
     if (path->startsWith("/", 0)) path = path.slice(1, -1);
     if (uri->hasHost() && !uri->getHost()->isEmpty()) path = "\\\\" + uri->getHost() + "\\" + path;
     path = toWCharString(path.replace("/", "\\"));
-    const std::wstring_view units(wideData(path), static_cast<std::size_t>(wideLength(path)));
-    if (units.find(L'\0') != std::wstring_view::npos) throw CURIFormatError(uri);
+    const WideText units(path);
+    if (std::wstring_view(units.get(), units.size()).find(L'\0') != std::wstring_view::npos)
+        throw CURIFormatError(uri);
 
-    if (wideLength(path) < longPathLength) return path;
+    if (units.size() < longPathLength) return path;
     const bool isServerPath = path->startsWith("\\\\", 0);
     if (isWindowsNT() && isServerPath) return "\\\\?\\UNC\\" + path.slice(2, -1);
     if (isWindowsNT() && path->charAt(1) == ':') return "\\\\?\\" + path;
@@ -112,15 +105,15 @@ P<IURI> CPathes::pathToURI(const String& path) {
 }
 
 bool CPathes::isRelativePath(const String& path) {
-    return PathIsRelativeW(wideData(toWCharString(path))) == TRUE;
+    return PathIsRelativeW(WideText(path)) == TRUE;
 }
 
 bool CPathes::fileExists(IURI* uri) {
     const String path = uriToPath(uri, fileSchemeOnly);
     if (path->isNull()) return false;
     const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | (isWindowsNT() ? FILE_SHARE_DELETE : 0);
-    const UniqueHandle file(CreateFileW(wideData(toWCharString(path)), 0, share, nullptr, OPEN_EXISTING,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    const UniqueHandle file(
+        CreateFileW(WideText(path), 0, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     return static_cast<bool>(file);
 }
 
@@ -152,34 +145,34 @@ bool CPathes::isSubPath(IURI* candidate, IURI* container) {
 }
 
 String CPathes::expandEnvironmentStrings(const String& text) {
-    const String source = toWCharString(text);
+    const WideText source(text);
     std::vector<wchar_t> buffer;
     // The call answers the length it needs, terminator included; a result that did not fit is asked
     // for again in a buffer of that length. The system may still stop at its own limit of 32767
     // units while answering the full length: a result shorter than the answer was cut, and refused.
     for (DWORD length = environmentBufferLength;;) {
         buffer.assign(length, L'\0');
-        const DWORD needed = ExpandEnvironmentStringsW(wideData(source), buffer.data(), length);
+        const DWORD needed = ExpandEnvironmentStringsW(source, buffer.data(), length);
         if (needed > length) {
             length = needed;
             continue;
         }
         const String result = stringFromWChar(buffer.data(), -1);
-        if (needed == 0 || wideLength(result) + 1 != static_cast<int>(needed))
+        if (needed == 0 || WideText(result).size() + 1 != needed)
             throw CError("error expanding environmental string", nullString);
         return result;
     }
 }
 
 String CPathes::unexpandEnvironmentStrings(const String& text) {
-    const String source = toWCharString(text);
+    const WideText source(text);
     // The call tells only success or failure, not the length it needs. It folds one leading folder
     // into a short "%NAME%", so a buffer longer than the text by a path's length always holds the
     // result, and a failure is then never a buffer too small.
     const DWORD length =
-        std::max<DWORD>(environmentBufferLength, static_cast<DWORD>(wideLength(source)) + MAX_PATH);
+        std::max<DWORD>(environmentBufferLength, static_cast<DWORD>(source.size()) + MAX_PATH);
     std::vector<wchar_t> buffer(length, L'\0');
-    if (!PathUnExpandEnvStringsW(wideData(source), buffer.data(), length))
+    if (!PathUnExpandEnvStringsW(source, buffer.data(), length))
         throw CError("error unexpanding environmental string", nullString);
     return stringFromWChar(buffer.data(), -1);
 }

@@ -14,6 +14,7 @@
 #include "vora/values/CPartitionedBucket.h"
 #include "vora/values/IEnum.h"
 #include "vora/win32/base/win32Support.h"
+#include "vora/win32/base/win32Toolkit.h"
 #include "vora/win32/system/CFileSystem.h"
 
 namespace vora::win32 {
@@ -26,9 +27,7 @@ GetUserNameExFunction findGetUserNameEx() {
     if (!isOSVersionAtLeast(5, 0, -1, -1)) return nullptr;
     const HMODULE secur32 = LoadLibraryA("secur32.dll");
     if (!secur32) return nullptr;
-    // Through the generic function type, which every function pointer type may be cast from.
-    return reinterpret_cast<GetUserNameExFunction>(
-        reinterpret_cast<void (*)()>(GetProcAddress(secur32, "GetUserNameExW")));
+    return procAddress<GetUserNameExFunction>(secur32, "GetUserNameExW");
 }
 
 }  // namespace

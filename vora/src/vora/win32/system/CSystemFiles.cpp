@@ -44,10 +44,6 @@ namespace {
 constexpr DWORD noSharing = 0;
 constexpr int shortestPoll = 100;
 
-const wchar_t* wideData(const String& wide) {
-    return static_cast<const wchar_t*>(wide->getData());
-}
-
 /// The characters that Windows takes in no file name, besides the controls and "/".
 constexpr std::u32string_view forbiddenInNames = U"<>:\"\\|?*";
 constexpr CodePoint slash = '/';
@@ -122,7 +118,7 @@ struct FileIdentity {
 };
 
 std::optional<FileIdentity> identityOf(const String& path) {
-    const UniqueHandle file(CreateFileW(wideData(toWCharString(path)), FILE_READ_ATTRIBUTES,
+    const UniqueHandle file(CreateFileW(WideText(path), FILE_READ_ATTRIBUTES,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION information{};
@@ -252,7 +248,7 @@ bool CSystem::folderExists(IURI* uri) {
         // The long-path form takes no dot segment; only a drive's root keeps its separator.
         path = path.slice(0, path->getLength() - 1);
     }
-    const DWORD attributes = GetFileAttributesW(wideData(toWCharString(path)));
+    const DWORD attributes = GetFileAttributesW(WideText(path));
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
@@ -262,8 +258,7 @@ std::int64_t CSystem::getFileSize(IURI* uri) {
     // Asked of the name itself, not through a search, so that "*" and "?" match nothing; a folder
     // is no file, as for fileExists.
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (path->isEmpty() ||
-        !GetFileAttributesExW(wideData(toWCharString(path)), GetFileExInfoStandard, &data) ||
+    if (path->isEmpty() || !GetFileAttributesExW(WideText(path), GetFileExInfoStandard, &data) ||
         (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         throw CFileNotFoundError(uri);
     }
@@ -282,8 +277,8 @@ std::uint32_t CSystem::drawRandom() {
 }
 
 void CSystem::shellOpen(IURI* uri) {
-    const String path = toWCharString(uriToPath(uri, IPathes::otherSchemesAsText));
-    ShellExecuteW(nullptr, L"open", wideData(path), nullptr, nullptr, SW_SHOWNORMAL);
+    const WideText path(uriToPath(uri, IPathes::otherSchemesAsText));
+    ShellExecuteW(nullptr, L"open", path, nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 P<IURI> CSystem::getAssociatedProgram(IURI* file) {
@@ -291,8 +286,8 @@ P<IURI> CSystem::getAssociatedProgram(IURI* file) {
     if (path->isNull()) return nullptr;
     wchar_t program[associationLength] = {};
     DWORD length = associationLength;
-    if (FAILED(AssocQueryStringW(ASSOCF_INIT_DEFAULTTOSTAR, ASSOCSTR_EXECUTABLE,
-                                 wideData(toWCharString(path)), L"open", program, &length)))
+    if (FAILED(AssocQueryStringW(ASSOCF_INIT_DEFAULTTOSTAR, ASSOCSTR_EXECUTABLE, WideText(path), L"open",
+                                 program, &length)))
         return nullptr;
     return pathes_->pathToURI(String(static_cast<const wchar_t*>(program)).toNullTerminated());
 }
@@ -319,9 +314,9 @@ P<IURI> CSystem::createUniqueFile(IURI* folder, const String& prefix, const Stri
         name.doInt(drawRandom(), false);
         name << suffix;
         const P<IURI> file = childURI(base.get(), name.toString());
-        const UniqueHandle handle(CreateFileW(
-            wideData(toWCharString(uriToPath(file.get(), IPathes::fileSchemeOnly))),
-            GENERIC_READ | GENERIC_WRITE, noSharing, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        const UniqueHandle handle(CreateFileW(WideText(uriToPath(file.get(), IPathes::fileSchemeOnly)),
+                                              GENERIC_READ | GENERIC_WRITE, noSharing, nullptr, CREATE_NEW,
+                                              FILE_ATTRIBUTE_NORMAL, nullptr));
         if (handle) return file;
         error = GetLastError();
     }
@@ -359,8 +354,7 @@ bool CSystem::waitForExclusiveAccess(IURI* uri, int timeoutMilliseconds, int pol
     if (path->isEmpty() || !parent || uriToPath(parent.get(), IPathes::fileSchemeOnly)->isEmpty()) {
         throw CInvalidArgError(String(nullStringTag), String(nullStringTag), nullptr, nullptr);
     }
-    const String widePath = toWCharString(path);
-    const auto* name = static_cast<const wchar_t*>(widePath->getData());
+    const WideText name(path);
 
     const bool limited = timeoutMilliseconds >= 0;
     int remaining = timeoutMilliseconds;
@@ -428,19 +422,19 @@ void CSystem::moveLocalFile(IURI* source, IURI* destination, bool overwrite, IPr
     // One step replaces the destination, so that a move that fails leaves it as it was; across
     // volumes the system copies and then deletes the source.
     const DWORD flags = MOVEFILE_COPY_ALLOWED | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
-    const String wideFrom = toWCharString(from);
-    const String wideTo = toWCharString(to);
-    if (!MoveFileExW(wideData(wideFrom), wideData(wideTo), flags)) {
+    const WideText wideFrom(from);
+    const WideText wideTo(to);
+    if (!MoveFileExW(wideFrom, wideTo, flags)) {
         const DWORD error = GetLastError();
         // The system replaces no read-only file; overwrite asks for it, as deleteFile would.
-        const DWORD attributes = GetFileAttributesW(wideData(wideTo));
+        const DWORD attributes = GetFileAttributesW(wideTo);
         if (!(replace && error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
               (attributes & FILE_ATTRIBUTE_READONLY) && !(attributes & FILE_ATTRIBUTE_DIRECTORY)))
             throwMoveFileError(from, to, error);
-        SetFileAttributesW(wideData(wideTo), attributes & ~FILE_ATTRIBUTE_READONLY);
-        if (!MoveFileExW(wideData(wideFrom), wideData(wideTo), flags)) {
+        SetFileAttributesW(wideTo, attributes & ~FILE_ATTRIBUTE_READONLY);
+        if (!MoveFileExW(wideFrom, wideTo, flags)) {
             const DWORD again = GetLastError();
-            SetFileAttributesW(wideData(wideTo), attributes);
+            SetFileAttributesW(wideTo, attributes);
             throwMoveFileError(from, to, again);
         }
     }
@@ -460,19 +454,19 @@ void CSystem::moveLocalFolder(IURI* source, IURI* destination, bool overwrite) {
     const String to = uriToPath(destination, IPathes::fileSchemeOnly);
     if (from->isNull() || to->isNull()) throw CInvalidArgError(nullString, nullString, nullptr, nullptr);
     if (!folderExists(source)) throwMoveFolderError(source, destination);
-    const String wideFrom = toWCharString(from);
-    const String wideTo = toWCharString(to);
+    const WideText wideFrom(from);
+    const WideText wideTo(to);
 
     if (isSameFile(from, to)) {
         // Only a new spelling of the name, in other letter case, may move a folder onto itself.
-        if (from->equals(to.get(), 0, -1) || !MoveFileW(wideData(wideFrom), wideData(wideTo)))
+        if (from->equals(to.get(), 0, -1) || !MoveFileW(wideFrom, wideTo))
             throwMoveFolderError(source, destination);
         return;
     }
     // Into its own tree, or over a folder that holds it: either would take the source with it.
     if (holds(from, to) || holds(to, from)) throwMoveFolderError(source, destination);
 
-    if (MoveFileW(wideData(wideFrom), wideData(wideTo))) return;
+    if (MoveFileW(wideFrom, wideTo)) return;
     if (!overwrite || !isExistsError(GetLastError()) || !folderExists(destination))
         throwMoveFolderError(source, destination);
 
@@ -485,13 +479,13 @@ void CSystem::moveLocalFolder(IURI* source, IURI* destination, bool overwrite) {
         CStringFormat name("%s.~%08X");
         name << trimmed;
         name.doInt(drawRandom(), false);
-        aside = toWCharString(name.toString());
-        setAside = MoveFileW(wideData(wideTo), wideData(aside));
+        aside = name.toString();
+        setAside = MoveFileW(wideTo, WideText(aside));
         if (!setAside && !isExistsError(GetLastError())) break;
     }
     if (!setAside) throwMoveFolderError(source, destination);
-    if (!MoveFileW(wideData(wideFrom), wideData(wideTo))) {
-        MoveFileW(wideData(aside), wideData(wideTo));
+    if (!MoveFileW(wideFrom, wideTo)) {
+        MoveFileW(WideText(aside), wideTo);
         throwMoveFolderError(source, destination);
     }
     deleteFolderTree(pathToURI(aside + "\\").get());

@@ -15,6 +15,7 @@
 #include "vora/text/stringConv.h"
 #include "vora/uri/IURI.h"
 #include "vora/win32/base/win32Error.h"
+#include "vora/win32/base/win32Toolkit.h"
 #include "vora/win32/machine/CRegistryValueStore.h"
 #include "vora/win32/shell/CItemIDList.h"
 #include "vora/win32/shell/shellIdURI.h"
@@ -180,11 +181,10 @@ P<IURI> CSystem::getSpecialFolderShellURI(int csidl) {
 }
 
 P<IURI> CSystem::getKnownFolderURI(const KNOWNFOLDERID& id) {
-    wchar_t* shellPath = nullptr;
-    const HRESULT result = SHGetKnownFolderPath(id, 0, nullptr, &shellPath);
+    UniqueCoTaskMem<wchar_t> shellPath;
+    const HRESULT result = SHGetKnownFolderPath(id, 0, nullptr, shellPath.put());
     // The shell allocates the text also when it fails.
-    const String path = SUCCEEDED(result) && shellPath ? String(shellPath) : String(nullStringTag);
-    CoTaskMemFree(shellPath);
+    const String path = SUCCEEDED(result) && shellPath ? String(shellPath.get()) : String(nullStringTag);
     if (path->isNull()) return nullptr;
     return pathToURI(path->endsWith("\\") ? path : path + "\\");
 }

@@ -24,6 +24,7 @@
 #include "vora/values/IEnum.h"
 #include "vora/values/WArray.h"
 #include "vora/win32/base/win32Error.h"
+#include "vora/win32/base/win32Toolkit.h"
 #include "vora/win32/machine/CGraphicsAdapter.h"
 #include "vora/win32/machine/CNetworkAdapterInformation.h"
 #include "vora/win32/machine/CProcessorInformation.h"
@@ -49,31 +50,6 @@ constexpr ULONG firstAdapterListSize = 15000;
 constexpr int adapterListAttempts = 4;
 /// The process-wide answer of isProcessDPIAware: -1 until worked out, then 0 or 1.
 std::atomic<int> dpiAwareCache{-1};
-
-template <class Function>
-Function lookUp(HMODULE module, const char* name) {
-    // Through the generic function type, which every function pointer type may be cast from.
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
-
-/// A library loaded for the length of a call.
-class LoadedLibrary {
-public:
-    explicit LoadedLibrary(const wchar_t* name) : module_(LoadLibraryW(name)) {}
-    ~LoadedLibrary() {
-        if (module_) FreeLibrary(module_);
-    }
-    LoadedLibrary(const LoadedLibrary&) = delete;
-    LoadedLibrary& operator=(const LoadedLibrary&) = delete;
-
-    template <class Function>
-    Function find(const char* name) const {
-        return module_ ? lookUp<Function>(module_, name) : nullptr;
-    }
-
-private:
-    HMODULE module_;
-};
 
 using GetProcessDpiAwarenessFunction = HRESULT(WINAPI*)(HANDLE process, PROCESS_DPI_AWARENESS* value);
 using IsProcessDPIAwareFunction = BOOL(WINAPI*)();
@@ -119,7 +95,7 @@ String readUserName(GetUserNameExFunction getUserNameEx) {
     }
     size += userNameSlack;
     std::vector<char> name(size + 1, '\0');
-    if (!GetUserNameA(name.data(), &size)) throwWin32Error(GetLastError(), String(nullStringTag), nullptr);
+    checkWin32(GetUserNameA(name.data(), &size));
     return String(name.data());
 }
 
@@ -132,15 +108,16 @@ bool touchInputFrom(int digitizerFlags) {
 int readDpiAwareness(const wchar_t* shcoreName, const wchar_t* user32Name) {
     int awareness = -1;
     {
-        const LoadedLibrary shcore(shcoreName);
-        if (const auto ask = shcore.find<GetProcessDpiAwarenessFunction>("GetProcessDpiAwareness")) {
+        const UniqueModule shcore(LoadLibraryW(shcoreName));
+        if (const auto ask =
+                procAddress<GetProcessDpiAwarenessFunction>(shcore.get(), "GetProcessDpiAwareness")) {
             PROCESS_DPI_AWARENESS value = PROCESS_DPI_UNAWARE;
             if (ask(nullptr, &value) == S_OK) awareness = value != PROCESS_DPI_UNAWARE ? 1 : 0;
         }
     }
     if (awareness == -1) {
-        const LoadedLibrary user32(user32Name);
-        if (const auto ask = user32.find<IsProcessDPIAwareFunction>("IsProcessDPIAware")) {
+        const UniqueModule user32(LoadLibraryW(user32Name));
+        if (const auto ask = procAddress<IsProcessDPIAwareFunction>(user32.get(), "IsProcessDPIAware")) {
             awareness = ask() == TRUE ? 1 : 0;
         }
     }
@@ -326,8 +303,8 @@ bool CSystem::isProcessDPIAware() {
 }
 
 int CSystem::getProcessDPIAwareness() {
-    const LoadedLibrary shcore(L"Shcore.dll");
-    const auto ask = shcore.find<GetProcessDpiAwarenessFunction>("GetProcessDpiAwareness");
+    const UniqueModule shcore(LoadLibraryW(L"Shcore.dll"));
+    const auto ask = procAddress<GetProcessDpiAwarenessFunction>(shcore.get(), "GetProcessDpiAwareness");
     // Before the per-monitor kind existed, a process was aware of the one system resolution.
     if (!ask) return PROCESS_SYSTEM_DPI_AWARE;
     PROCESS_DPI_AWARENESS value = PROCESS_DPI_UNAWARE;

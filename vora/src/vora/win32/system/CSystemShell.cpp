@@ -13,6 +13,7 @@
 #include "vora/text/IString.h"
 #include "vora/text/stringConv.h"
 #include "vora/uri/IURI.h"
+#include "vora/win32/base/win32Toolkit.h"
 #include "vora/win32/system/CSystem.h"
 
 namespace vora::win32 {
@@ -176,21 +177,19 @@ P<IURI> CSystem::getURIFromItemIDList(const ITEMIDLIST* list, bool resolveLinks)
 }
 
 bool CSystem::isRecycleBinItem(IURI* uri) {
-    const String path = toWCharString(pathes_->uriToPath(uri, IPathes::fileSchemeOnly));
-    PIDLIST_ABSOLUTE list = nullptr;
-    if (FAILED(SHParseDisplayName(static_cast<const wchar_t*>(path->getData()), nullptr, &list, 0, nullptr)))
-        return false;
+    const WideText path(pathes_->uriToPath(uri, IPathes::fileSchemeOnly));
+    UniqueCoTaskMem<ITEMIDLIST_ABSOLUTE> list;
+    if (FAILED(SHParseDisplayName(path, nullptr, list.put(), 0, nullptr))) return false;
     bool recycleBin = false;
     ComPtr<IShellFolder> parent;
     PCUITEMID_CHILD item = nullptr;
-    if (SUCCEEDED(SHBindToParent(list, __uuidof(IShellFolder),
+    if (SUCCEEDED(SHBindToParent(list.get(), __uuidof(IShellFolder),
                                  reinterpret_cast<void**>(parent.GetAddressOf()), &item))) {
         SHDESCRIPTIONID description{};
         if (SUCCEEDED(SHGetDataFromIDListW(parent.Get(), item, SHGDFIL_DESCRIPTIONID, &description,
                                            sizeof description)))
             recycleBin = IsEqualCLSID(description.clsid, recycleBinClass);
     }
-    CoTaskMemFree(list);
     return recycleBin;
 }
 

@@ -10,6 +10,7 @@
 #include "vora/core/CException.h"
 #include "vora/text/stringConv.h"
 #include "vora/win32/base/win32Support.h"
+#include "vora/win32/base/win32Toolkit.h"
 #include "vora/win32/system/CSystem.h"
 #include "vora/win32/system/systemVersion.h"
 
@@ -178,13 +179,6 @@ void appendNT5And9x(std::wstring& name, const OSVERSIONINFOEXW& version, bool wo
     }
 }
 
-template <class Function>
-Function lookUp(HMODULE module, const char* name) {
-    if (!module) return nullptr;
-    // Through the generic function type, which every function pointer type may be cast from.
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
-
 /// Asks one source, first for the extended record and then for the plain one.
 template <class Source, class Succeeded>
 bool askSource(Source source, Succeeded succeeded, OSVERSIONINFOEXW& record) {
@@ -248,7 +242,7 @@ OSNameFacts runningOSNameFacts(const OSVERSIONINFOEXW& version) {
     using GetNativeSystemInfoFunction = void(WINAPI*)(SYSTEM_INFO*);
     // A 32-bit program on 64-bit Windows names the system's processor, not the one it is emulated on.
     const auto native =
-        lookUp<GetNativeSystemInfoFunction>(GetModuleHandleA("kernel32.dll"), "GetNativeSystemInfo");
+        procAddress<GetNativeSystemInfoFunction>(GetModuleHandleA("kernel32.dll"), "GetNativeSystemInfo");
     if (native) {
         native(&system);
     } else {
@@ -289,7 +283,8 @@ bool isLibraryVersionAtLeast(int version, int major, int minor) {
 COSVersionInfo CSystem::getOSVersion() {
     // The kernel's answer is the true version; GetVersionEx may report an older one to a program
     // that does not declare itself made for the running Windows.
-    const auto rtlGetVersion = lookUp<RtlGetVersionFunction>(GetModuleHandleA("ntdll.dll"), "RtlGetVersion");
+    const auto rtlGetVersion =
+        procAddress<RtlGetVersionFunction>(GetModuleHandleA("ntdll.dll"), "RtlGetVersion");
     const OSVERSIONINFOEXW record = readOSVersionRecord(rtlGetVersion, &GetVersionExW);
     return COSVersionInfo(buildOSDisplayName(record), static_cast<std::int32_t>(record.dwMajorVersion),
                           static_cast<std::int32_t>(record.dwMinorVersion), 0,
@@ -301,18 +296,16 @@ String CSystem::buildOSDisplayName(OSVERSIONINFOEXW version) {
 }
 
 int CSystem::getDllVersion(const String& dllName) {
-    const String wideName = toWCharString(dllName);
-    const HMODULE module = LoadLibraryW(static_cast<const wchar_t*>(wideName->getData()));
+    const UniqueModule module(LoadLibraryW(WideText(dllName)));
     if (!module) return 0;
     int version = 0;
-    if (const auto getVersion = lookUp<DLLGETVERSIONPROC>(module, "DllGetVersion")) {
+    if (const auto getVersion = procAddress<DLLGETVERSIONPROC>(module.get(), "DllGetVersion")) {
         DLLVERSIONINFO info{};
         info.cbSize = sizeof info;
         if (getVersion(&info) == S_OK) {
             version = static_cast<int>(info.dwMajorVersion << 16 | info.dwMinorVersion);
         }
     }
-    FreeLibrary(module);
     return version;
 }
 

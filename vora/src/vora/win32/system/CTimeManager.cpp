@@ -4,6 +4,7 @@
 
 #include "vora/text/stringConv.h"
 #include "vora/win32/base/win32Support.h"
+#include "vora/win32/base/win32Toolkit.h"
 
 namespace vora::win32 {
 namespace {
@@ -109,12 +110,6 @@ std::int64_t offsetOf(const TIME_ZONE_INFORMATION& zone, bool daylight) {
     return -minutes(zone.Bias + (daylight ? zone.DaylightBias : zone.StandardBias));
 }
 
-template <class Function>
-Function lookUp(HMODULE module, const char* name) {
-    // Through the generic function type, which every function pointer type may be cast from.
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
-
 using FormatFunction = int(WINAPI*)(LCID, DWORD, const SYSTEMTIME*, LPCWSTR, LPWSTR, int);
 
 /// The text of a date or time format call, measured first; empty when the locale gives none.
@@ -135,15 +130,15 @@ CTimeManager::CTimeManager() {
     if (!kernel) return;
     if (isOSVersionAtLeast(6, 0, -1, -1)) {
         getTimeZoneInformationForYear_ =
-            lookUp<decltype(getTimeZoneInformationForYear_)>(kernel, "GetTimeZoneInformationForYear");
+            procAddress<decltype(getTimeZoneInformationForYear_)>(kernel, "GetTimeZoneInformationForYear");
     }
     if (isOSVersionAtLeast(5, 1, -1, -1)) {
-        tzSpecificLocalTimeToSystemTime_ =
-            lookUp<decltype(tzSpecificLocalTimeToSystemTime_)>(kernel, "TzSpecificLocalTimeToSystemTime");
+        tzSpecificLocalTimeToSystemTime_ = procAddress<decltype(tzSpecificLocalTimeToSystemTime_)>(
+            kernel, "TzSpecificLocalTimeToSystemTime");
     }
     if (isWindowsNT()) {
-        systemTimeToTzSpecificLocalTime_ =
-            lookUp<decltype(systemTimeToTzSpecificLocalTime_)>(kernel, "SystemTimeToTzSpecificLocalTime");
+        systemTimeToTzSpecificLocalTime_ = procAddress<decltype(systemTimeToTzSpecificLocalTime_)>(
+            kernel, "SystemTimeToTzSpecificLocalTime");
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <avresample.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -7,18 +9,18 @@
 #include "vora/core/P.h"
 #include "vora/streams/IMemoryBlock.h"
 #include "vora/streams/IMemoryManager.h"
+#include "vora/win32/base/win32Toolkit.h"
 #include "zel2/audio/IAudioChunk.h"
 #include "zel2/samplerateconverter/ChannelConverters.h"
-
-struct AVResampleContext;
 
 namespace zel2::samplerateconverter {
 
 /// Turns interleaved PCM of one format (rate, channels, bytes per sample) into audio chunks of
 /// another: every sample is brought to 16 bits, the channels are mapped by a channel converter, and
 /// each destination channel is resampled on its own. Input the resampler leaves over is carried
-/// into the next call, so a stream may arrive in pieces of any length. Every block comes from the
-/// memory manager. One thread at a time.
+/// into the next call, so a stream may arrive in pieces of any length: the output is the same
+/// whether it comes in one call or in many. Every block comes from the memory manager. One thread
+/// at a time.
 class CSampleRateConverter final : public vora::CObject {
 public:
     // The channel converters, also known by the names they have as members of the converter.
@@ -68,6 +70,10 @@ public:
     vora::P<audio::IAudioChunk> convert(const void* data, int size, int acmod = anyLayout);
     /// Restarts the time stamps at seconds. The resampler history and the carried samples stay.
     void reset(double seconds);
+    /// Starts afresh at seconds, as a new converter would whose time stamps were reset: the
+    /// resampler history and the carried samples go, so that nothing from before reaches the output.
+    /// For a jump in the input, such as a seek.
+    void restart(double seconds);
 
     /// The time of a frame count at a rate; 64-bit so that long streams do not wrap.
     static double frameTime(std::uint64_t frames, int rate) noexcept {
@@ -76,12 +82,24 @@ public:
 
 private:
     using Blocks = std::vector<vora::P<vora::IMemoryBlock>>;
+    using Resampler = vora::win32::UniqueResource<AVResampleContext*, av_resample_close>;
+    using Resamplers = std::vector<Resampler>;
+    /// One channel's output of a call: blocks with the samples written into each, and the input
+    /// samples the resampler used.
+    struct Resampled {
+        Blocks pieces;
+        std::vector<int> counts;
+        int total = 0;
+        int consumed = 0;
+    };
 
     void checkFormats() const;
     /// Brings the input to 16 bits and maps it to the destination channels, behind the carry.
     Blocks prepareChannels(const void* data, int size, int acmod);
+    /// Resamples the channel's block, in pieces the resampler can take, as far as its filter reaches.
+    Resampled resample(AVResampleContext* resampler, vora::IMemoryBlock& input);
     /// Writes the first frames samples of every channel at the destination sample size.
-    vora::P<vora::IMemoryBlock> writeResult(const Blocks& outputs, int frames);
+    vora::P<vora::IMemoryBlock> writeResult(const std::vector<Resampled>& outputs, int frames);
 
     vora::P<vora::IMemoryManager> memoryManager_;
     double startTime_ = -1.0;
@@ -96,7 +114,7 @@ private:
     std::uint64_t produced_ = 0;
     Blocks channelBlocks_;
     std::vector<int> consumed_;
-    std::vector<AVResampleContext*> resamplers_;
+    Resamplers resamplers_;
     std::vector<vora::P<CChannelConverter>> channelConverters_;
 };
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
 
 #include "vora/core/CObject.h"
 #include "vora/core/P.h"
@@ -53,18 +56,53 @@ public:
     /// Passes a result of 0 or above. Otherwise closes the writer, logs "message - result: %d
     /// line: %d" and throws as open does.
     void checkResult(HRESULT result, const vora::String& message, int line);
+    /// A step of opening: the message and the fixed line number of its check.
+    struct Step;
+
+    /// One format of the codec as the choice weighs it: its bit rate, unless the runtime could not
+    /// tell it, and whether its media type is a WAVEFORMATEX, which gives the other three.
+    struct CodecFormat {
+        std::optional<DWORD> bitrate;
+        bool wave = false;
+        int channels = 0;
+        int rate = 0;
+        /// The quality of a quality-based VBR format: the lowest byte of nAvgBytesPerSec.
+        int quality = 0;
+    };
+    /// What the format is chosen for: the bit rate, or with vbr the quality on the codec's 0-to-100
+    /// scale, and the writer's channels and rate, which break ties.
+    struct FormatWish {
+        int bitrate = 0;
+        int quality = 0;
+        bool vbr = false;
+        int channels = 0;
+        int rate = 0;
+    };
+    /// The index of the format to take, -1 when there is none. Formats without a bit rate or
+    /// without a WAVEFORMATEX are passed over. The nearest bit rate wins (with vbr: the nearest
+    /// quality); the first of equals stays unless the next has more channels, up to the writer's,
+    /// or the same channels and a rate nearer the writer's: a higher one up to it (or any higher one
+    /// while the kept rate is below it), a lower one down to it.
+    static int chooseFormat(std::span<const CodecFormat> formats, const FormatWish& wish);
+    /// A quality on the codec's scale: the integer part of quality x 100, held within int (0 for
+    /// not-a-number), since the host may set any value.
+    static int qualityOnScale(double quality) noexcept;
 
 private:
     struct InputType {
         WM_MEDIA_TYPE type;
         WAVEFORMATEX wave;
     };
-    struct Candidate;
 
     void openWriter();
+    /// The step's check: its message and line for a failed result.
+    void checkResult(HRESULT result, const Step& step);
+    /// The profile with its one audio stream; the result of the call that failed, else S_OK.
     HRESULT buildProfile();
-    HRESULT findCodec(IWMCodecInfo3& codecs, DWORD& index);
-    HRESULT chooseFormat(IWMCodecInfo3& codecs, DWORD codec, MediaType& chosen);
+    void makeProfile();
+    DWORD findCodec(IWMCodecInfo3& codecs);
+    /// Asks the codec for its formats and returns the media type of the one chooseFormat takes.
+    MediaType fetchChosenFormat(IWMCodecInfo3& codecs, DWORD codec);
     void buildInputType();
     /// Gives the audio input its media type; false when the input is not audio.
     bool configureInput(DWORD input);

@@ -42,6 +42,8 @@ public:
     void close() override;
     /// An open source only (common::CZELError otherwise); a negative or not-a-number time means 0.
     /// A position the reader refuses throws common::CZELEOFError. The end-of-stream flag stays.
+    /// A converter starts afresh there: the first chunk after the seek holds nothing from before it
+    /// and carries the seek's time.
     void skipToTime(double seconds) override;
     /// Seconds; -1 until known, the measured length once opened.
     double getLength() override { return length_; }
