@@ -413,7 +413,8 @@ std::wstring helpText() {
     text += L"  --help                    this text\n";
     text +=
         L"\n"
-        L"exit status: 0 done, 1 failed (the message says why), 2 wrong command line.\n";
+        L"exit status: 0 done, 1 failed (the message says why), 2 wrong command line, 130 interrupted\n"
+        L"(the temporary file beside OUT removed, OUT as it was).\n";
     return text;
 }
 
