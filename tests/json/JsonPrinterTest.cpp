@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -96,6 +97,36 @@ TEST(JsonPrinter, EscapesQuotesBackslashesAndEveryControlCharacter) {
         queryInterface<CVariantString>(queryInterface<CVariantArray>(back.get())->get(0).get())->get();
     EXPECT_EQ(read->compare(text.get(), 0, -1), 0);
     EXPECT_EQ(read->getLength(), text->getLength());
+}
+
+// A surrogate outside a pair would not survive the file's encoding as a unit: it is written as its
+// escape, and reads back as the same unit. A pair stays as it is.
+TEST(JsonPrinter, EscapesSurrogatesOutsideAPair) {
+    const struct {
+        const wchar_t* units;
+        const char* json;
+    } cases[] = {
+        {L"k\xD800", "k\\ud800"},
+        {L"\xDFFFk", "\\udfffk"},
+        {L"\xDBFF\xD800\xDC00", "\\udbff\xF0\x90\x80\x80"},
+        {L"\xD83D\xDE00\xDE00", "\xF0\x9F\x98\x80\\ude00"},
+    };
+    for (const auto& [units, json] : cases) {
+        const String text = stringFromWChar(units, -1);
+        const P<CVariantMap> map = newObject<CVariantMap>();
+        map->setString(text, text);
+        EXPECT_EQ(printed(map), "{\"" + std::string(json) + "\":\"" + json + "\"}");
+        const P<IVariant> back =
+            newObject<CJsonParser>()->parse(newObject<CJsonPrinter>(false)->print(map.get()));
+        const P<CVariantMap> backMap = queryInterface<CVariantMap>(back.get());
+        ASSERT_TRUE(backMap);
+        const String value = backMap->getString(text, String(nullStringTag));
+        EXPECT_EQ(value->getByteLength(), text->getByteLength()) << json;
+        EXPECT_EQ(
+            std::memcmp(value->getData(), text->getData(), static_cast<std::size_t>(text->getByteLength())),
+            0)
+            << json;
+    }
 }
 
 TEST(JsonPrinter, WritesTheShortestDoubleThatReadsBackWithAPeriodInAnyLocale) {

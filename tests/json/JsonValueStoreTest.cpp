@@ -17,6 +17,7 @@
 #include "vora/stores/CJsonValueStoreFactory.h"
 #include "vora/streams/CMemoryBlock.h"
 #include "vora/streams/CMemoryIOStream.h"
+#include "vora/text/stringConv.h"
 #include "vora/uri/CURI.h"
 #include "vora/values/CVariant.h"
 #include "vora/values/CVariantArray.h"
@@ -145,6 +146,32 @@ TEST(JsonValueStore, WhatWasSetComesBackAfterAFlushAndAFreshOpen) {
                     ->getString(utf8("k"), String(nullStringTag), &found)
                     ->isEmpty());
     EXPECT_TRUE(found);
+}
+
+// Keys that differ only by a surrogate outside a pair are two keys, and each is found again after
+// a flush and a fresh open.
+TEST(JsonValueStore, KeysWithALoneSurrogateComeBackApart) {
+    const JsonFile file("lone-surrogate");
+    const String plain = stringFromWChar(L"k", -1);
+    const String high = stringFromWChar(L"k\xD800", -1);
+    const String low = stringFromWChar(L"\xDC00k", -1);
+    {
+        const P<IValueStore> store = open(file);
+        store->setInt32(plain, 1);
+        store->setInt32(high, 2);
+        store->setInt32(low, 3);
+        store->flush();
+    }
+    EXPECT_EQ(file.read(), "{\"k\":1,\"k\\ud800\":2,\"\\udc00k\":3}");
+    const P<IValueStore> store = open(file, readOnly);
+    bool found = false;
+    EXPECT_EQ(store->getInt32(plain, 0, &found), 1);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(store->getInt32(high, 0, &found), 2);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(store->getInt32(low, 0, &found), 3);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(store->getInt32(utf8("k\xED\xA0\x80"), 0, &found), 2) << "the same code points in UTF-8";
 }
 
 TEST(JsonValueStore, ReadsFilesWithoutAMarkAsUtf8OrInTheCodePage) {

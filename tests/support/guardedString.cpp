@@ -45,15 +45,19 @@ GuardedString::~GuardedString() {
     VirtualFree(region_, 0, MEM_RELEASE);
 }
 
-std::vector<WrongStart> wrongStartsOfThree(int byteLength) {
-    return {{{1, byteLength + 5}, 1},
-            {{1, -9}, 1},
-            {{2, byteLength}, 2},
-            {{3, 0}, 3},
-            {{4, 1}, 3},
-            {{-5, -5}, 3},
-            {{-1, 2}, 3},
-            {{1000, 1000}, 3}};
+std::vector<StringPosition> wrongPositionsOfThree(int byteLength) {
+    return {{1, byteLength + 5},
+            {1, -9},
+            {2, byteLength},
+            {3, 0},
+            {4, 1},
+            {-5, -5},
+            {-1, 2},
+            {1000, 1000},
+            {2, 1},
+            {1, 3},
+            {0, 1},
+            {3, byteLength - 1}};
 }
 
 }  // namespace vora::test

@@ -27,14 +27,9 @@ private:
     String string_;
 };
 
-/// A start that does not belong to a three-character receiver, with the index it stands for: its
-/// own when only the byte offset is wrong, 3 (the end) otherwise.
-struct WrongStart {
-    StringPosition start;
-    int index;
-};
-
-/// The wrong starts tried on a three-character receiver of byteLength bytes.
-std::vector<WrongStart> wrongStartsOfThree(int byteLength);
+/// Positions that do not belong to a three-character receiver "x\u00E9y" of byteLength bytes in any
+/// encoding: fields out of range, and fields each in range that disagree or fall inside the é.
+/// Every one stands for the receiver's end.
+std::vector<StringPosition> wrongPositionsOfThree(int byteLength);
 
 }  // namespace vora::test

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "support/guardedString.h"
 #include "support/textSupport.h"
 #include "vora/text/CCharCursor.h"
 #include "vora/text/CharEncodings.h"
@@ -60,6 +61,24 @@ TEST(CCharCursor, ForwardFromTheEndReadsNothing) {
     CCharCursor cursor(*s, &end);
     EXPECT_FALSE(cursor.next());
     EXPECT_EQ(cursor.getCount(), 0);
+}
+
+// A start or a seek outside the bytes is the end, in both directions, and reads nothing outside
+// them: the text lies against memory that cannot be read.
+TEST(CCharCursor, AStartOutsideTheBytesIsTheEnd) {
+    for (const auto guard : {test::GuardedString::guardAfter, test::GuardedString::guardBefore}) {
+        const test::GuardedString s(test::utf8("abc"), guard);
+        for (const StringPosition start :
+             {StringPosition{1, -5}, StringPosition{1, 99}, StringPosition{-3, 1}}) {
+            CCharCursor forwards(*s.get(), &start);
+            EXPECT_FALSE(forwards.next()) << start;
+            CCharCursor backwards(s->getData(), s->getByteLength(), s->getEncoding().get(), &start, -1,
+                                  false);
+            EXPECT_EQ(drain(backwards), (std::vector<CodePoint>{'c', 'b', 'a'})) << start;
+            backwards.seek(start);
+            EXPECT_EQ(drain(backwards), (std::vector<CodePoint>{'c', 'b', 'a'})) << start;
+        }
+    }
 }
 
 TEST(CCharCursor, SetsWriteTheirCountedLengthBack) {

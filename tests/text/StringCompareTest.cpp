@@ -226,23 +226,23 @@ TEST(StringCompare, CollateIgnoreCaseFoldsBothSides) {
     EXPECT_GT(r->collateIgnoreCase(static_cast<const IString*>(nullptr)), 0);
 }
 
-// Wrong starts are taken as the end, or as their index when only the byte offset is wrong, and
-// nothing is read outside the receiver, whose bytes lie against memory that cannot be read.
+// Wrong starts, fields in range or not, are taken as the end, and nothing is read outside the
+// receiver, whose bytes lie against memory that cannot be read.
 TEST(StringCompare, WrongStartsReadNothingOutsideTheString) {
     for (const std::uint32_t id : allEncodings) {
         SCOPED_TRACE(encodingName(id));
         for (const auto guard : {test::GuardedString::guardAfter, test::GuardedString::guardBefore}) {
             const test::GuardedString r(inEncoding(id, "x\xC3\xA9y"), guard);
             const int bytes = r->getByteLength();
-            const std::vector<test::WrongStart> cases = test::wrongStartsOfThree(bytes);
-            for (const auto& [start, index] : cases) {
+            for (const StringPosition start : test::wrongPositionsOfThree(bytes)) {
                 SCOPED_TRACE(testing::Message() << "start " << start);
-                const char* rest[] = {"x\xE9y", "\xE9y", "y", ""};
-                EXPECT_EQ(r->compare(rest[index], start, -1), 0);
+                EXPECT_EQ(r->compare("", start, -1), 0);
+                EXPECT_EQ(r->compare("y", start, -1), -1);
                 EXPECT_EQ(r->compare("\xFF", start, 7), -1);
-                EXPECT_TRUE(r->equals(rest[index], start, -1));
-                EXPECT_TRUE(r->startsWith(rest[index], start));
-                EXPECT_FALSE(r->startsWith("yy", start));
+                EXPECT_TRUE(r->equals("", start, -1));
+                EXPECT_FALSE(r->equals(L"y", start, -1));
+                EXPECT_TRUE(r->startsWith("", start));
+                EXPECT_FALSE(r->startsWith("y", start));
             }
             for (const int index : {-7, 3, 4, 99}) {
                 EXPECT_EQ(r->compare(L"", index, -1), 0) << index;

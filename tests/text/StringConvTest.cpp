@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "vora/core/errors.h"
 #include "vora/streams/CMemoryBlock.h"
 #include "vora/streams/IMemoryManager.h"
+#include "vora/text/CharEncodings.h"
 #include "vora/text/StringClasses.h"
 #include "vora/text/stringConv.h"
 
@@ -99,6 +101,48 @@ TEST(StringConv, NullDataGivesTheNullStringOfTheClass) {
         EXPECT_TRUE(made->isNull()) << encodingName(encoding);
         EXPECT_EQ(made->getEncodingId(), encoding) << encodingName(encoding);
     }
+}
+
+// UTF-16 and UTF-32 text is taken in whole units: a trailing part of a unit is dropped, so the
+// end, and all that is built there, stays on the unit grid.
+TEST(StringConv, UnitTextKeepsWholeUnitsOnly) {
+    static const char odd[] = {'A', 0, ' ', 0, 'B'};  // "A ", then a stray byte
+    const String s = stringFromUTF16(odd, 5);
+    EXPECT_EQ(s->getLength(), 2);
+    EXPECT_EQ(s->getByteLength(), 4);
+    EXPECT_TRUE(test::hasTerminator(s.get()));
+    StringPosition end = s->getPosition(2);
+    EXPECT_EQ(end, (StringPosition{2, 4}));
+    EXPECT_EQ(s->previousChar(end), CodePoint(' '));
+    EXPECT_EQ(s->findLast('A', -1), startPosition);
+    WCharArrayArg blank{L" ", 1};
+    EXPECT_EQ(s->findLastAny(blank, -1, nullptr), (StringPosition{1, 2}));
+    EXPECT_EQ(toUtf8(s->trimEnd(' ').get()), "A");
+    EXPECT_EQ(toUtf8(s->append(L"x").get()), "A x");
+    const String wide = toWCharString(s);
+    EXPECT_EQ(std::wcslen(static_cast<const wchar_t*>(wide->getData())), 2u);
+    EXPECT_EQ(toUtf8(utf16ToWCharString(odd, 3)), "A");
+
+    // The same in every storage mode of the raw constructor; a borrowed or adopted text whose
+    // stray part was dropped is no longer followed by its terminator.
+    static const char borrowed[] = {'x', 0, 'y', 0, 0, 0};
+    const String lent = newObject<CUTF16String>(borrowed, 3, -1, CString::borrowStorage);
+    EXPECT_EQ(lent->getByteLength(), 2);
+    EXPECT_EQ(toUtf8(lent), "x");
+    static const std::uint32_t units[] = {'a', 'b', 0};
+    const P<IString> utf32 =
+        newCString(units, 7, -1, true, CUTF32CharEncoding::get().get(), CString::borrowStorage);
+    EXPECT_EQ(utf32->getByteLength(), 4);
+    EXPECT_EQ(utf32->getLength(), 1);
+    EXPECT_FALSE(utf32->isNullTerminated());
+    EXPECT_EQ(toUtf8(utf32->append("c").get()), "ac");
+
+    // A length below -1 is no length: nothing is read.
+    EXPECT_TRUE(stringFromUTF8("abc", -7)->isEmpty());
+    EXPECT_TRUE(stringFromUTF32(units, -2)->isEmpty());
+    EXPECT_EQ(
+        newCString("abc", 2, -9, false, CUTF8CharEncoding::get().get(), CString::copyStorage)->getLength(),
+        2);
 }
 
 TEST(StringConv, AdoptingAndWrappingKeepTheBuffer) {

@@ -408,8 +408,8 @@ TEST(StringSearch, NullItemsOfACountedListMatchNothing) {
     EXPECT_EQ(r->findAny(noUnits, 0, &matched), noPosition);
 }
 
-// Wrong starts are taken as the end, or as their index when only the byte offset is wrong, and
-// nothing is read outside the receiver, whose bytes lie against memory that cannot be read.
+// Wrong starts, fields in range or not, are taken as the end, and nothing is read outside the
+// receiver, whose bytes lie against memory that cannot be read.
 TEST(StringSearch, WrongStartsReadNothingOutsideTheString) {
     for (const std::uint32_t id : allEncodings) {
         SCOPED_TRACE(encodingName(id));
@@ -417,26 +417,25 @@ TEST(StringSearch, WrongStartsReadNothingOutsideTheString) {
             const test::GuardedString g(inEncoding(id, "x\xC3\xA9y"), guard);
             const String& r = g.get();
             const int bytes = r->getByteLength();
-            const std::vector<test::WrongStart> cases = test::wrongStartsOfThree(bytes);
-            for (const auto& [start, index] : cases) {
+            const StringPosition end = at(r, 3);
+            for (const StringPosition start : test::wrongPositionsOfThree(bytes)) {
                 SCOPED_TRACE(testing::Message() << "start " << start);
-                const StringPosition y = index <= 2 ? at(r, 2) : noPosition;
-                EXPECT_EQ(r->find('y', start), y);
+                EXPECT_EQ(r->find('y', start), noPosition);
                 EXPECT_EQ(r->findLast('x', start), at(r, 0));
-                EXPECT_EQ(r->findLast('y', start), index >= 2 ? at(r, 2) : noPosition);
+                EXPECT_EQ(r->findLast('y', start), at(r, 2));
                 forEachTextKind("y", [&](auto s) {
-                    EXPECT_EQ(r->find(s, start), y);
-                    EXPECT_EQ(r->findLast(s, start), index >= 2 ? at(r, 2) : noPosition);
+                    EXPECT_EQ(r->find(s, start), noPosition);
+                    EXPECT_EQ(r->findLast(s, start), at(r, 2));
                 });
-                EXPECT_EQ(r->find(L"", start), start.charIndex < 0 ? noPosition : at(r, index));
-                EXPECT_EQ(r->findLast(L"", start), at(r, index));
+                EXPECT_EQ(r->find(L"", start), start.charIndex < 0 ? noPosition : end);
+                EXPECT_EQ(r->findLast(L"", start), end);
                 forEachSetKind("y", [&](auto& set) {
-                    EXPECT_EQ(r->findAny(set, start, nullptr), y);
-                    EXPECT_EQ(r->findLastAny(set, start, nullptr), index >= 2 ? at(r, 2) : noPosition);
+                    EXPECT_EQ(r->findAny(set, start, nullptr), noPosition);
+                    EXPECT_EQ(r->findLastAny(set, start, nullptr), at(r, 2));
                 });
                 forEachListKind({"zz", "y"}, [&](auto& list) {
-                    EXPECT_EQ(r->findAny(list, start, nullptr), y);
-                    EXPECT_EQ(r->findLastAny(list, start, nullptr), index >= 2 ? at(r, 2) : noPosition);
+                    EXPECT_EQ(r->findAny(list, start, nullptr), noPosition);
+                    EXPECT_EQ(r->findLastAny(list, start, nullptr), at(r, 2));
                 });
             }
             for (const int index : {-7, 3, 4, 99}) {

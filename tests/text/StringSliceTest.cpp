@@ -6,7 +6,9 @@
 #include "support/textKinds.h"
 #include "support/textSupport.h"
 #include "vora/text/CStringSlice.h"
+#include "vora/text/CharEncodings.h"
 #include "vora/text/String.h"
+#include "vora/text/stringConv.h"
 
 namespace vora {
 namespace {
@@ -58,11 +60,38 @@ TEST(StringSlice, CutsRangesAndClampsWrongOnes) {
                         sliceBytes + slice->getByteLength() <= bytes + s->getByteLength())
                 << where;
         }
-        // Positions: to noPosition is the end; positions of no character of s are clamped.
+        // Positions: to noPosition is the end; so is every position of no character of s.
         EXPECT_EQ(toUtf8(s->slice(s->getPosition(1), noPosition).get()), "\u00E9llo") << encodingName(id);
-        EXPECT_EQ(toUtf8(s->slice(StringPosition{2, 999}, StringPosition{3, -4}).get()), "l")
+        EXPECT_EQ(toUtf8(s->slice(StringPosition{2, 999}, StringPosition{3, -4}).get()), "")
             << encodingName(id);
         EXPECT_EQ(toUtf8(s->slice(StringPosition{-3, 1}, s->getPosition(2)).get()), "") << encodingName(id);
+    }
+}
+
+// {4, 8} is index 4 of the UTF-16 text of six euro signs, and lies inside the third one of its
+// UTF-8 text: there it is the end. Slices hold what they claim, so what is made of them stays
+// inside their bytes, which lie against memory that cannot be read.
+TEST(StringSlice, APositionOfTheSameTextInAnotherEncodingIsTheEnd) {
+    const char* euros = "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC";
+    const StringPosition wideFourth = inEncoding(utf16EncodingId, euros)->getPosition(4);
+    ASSERT_EQ(wideFourth, (StringPosition{4, 8}));
+    for (auto guard : {test::GuardedString::guardAfter, test::GuardedString::guardBefore}) {
+        const test::GuardedString s(inEncoding(utf8EncodingId, euros), guard);
+        const String all = s.get().slice(startPosition, wideFourth);
+        EXPECT_EQ(all->getLength(), 6);
+        EXPECT_EQ(test::decodedLength(all.get()), 6);
+        EXPECT_EQ(s->slice(wideFourth, noPosition)->getLength(), 0);
+        const String two = all.slice(1, 3);
+        EXPECT_EQ(toUtf8(two), "\xE2\x82\xAC\xE2\x82\xAC");
+        const P<IString> edited = two->replaceRange(1, 1, "x");
+        EXPECT_EQ(toUtf8(edited.get()),
+                  "\xE2\x82\xAC"
+                  "x");
+        EXPECT_TRUE(test::hasTerminator(edited.get()));
+        EXPECT_EQ(edited->getLength(), test::decodedLength(edited.get()));
+        EXPECT_EQ(two->hashCode(), inEncoding(utf16EncodingId, "\xE2\x82\xAC\xE2\x82\xAC")->hashCode());
+        EXPECT_EQ(toUtf8(toWCharString(two)), toUtf8(two));
+        EXPECT_EQ(s->replaceRange(wideFourth, 1, "x")->getLength(), 7) << "appended at the end";
     }
 }
 
@@ -141,19 +170,45 @@ TEST(StringSplice, EditsInEveryEncodingAndArgumentKind) {
     }
 }
 
-// Positions of no character of the string are taken as its end, or, with a character index
-// inside it, as that character; nothing reads past either end of the bytes.
+// Positions of no character of the string are taken as its end, also where each field is in
+// range; counts are cut at the end. Nothing reads past either end of the bytes.
 TEST(StringSplice, TakesWrongPositionsWithoutReadingOutside) {
     for (auto guard : {test::GuardedString::guardAfter, test::GuardedString::guardBefore}) {
         for (std::uint32_t id : allEncodings) {
             SCOPED_TRACE(encodingName(id));
             const test::GuardedString s(inEncoding(id, "abcd"), guard);
-            EXPECT_EQ(toUtf8(s->replaceRange(StringPosition{2, 999}, 1, "X").get()), "abXd");
+            EXPECT_EQ(toUtf8(s->replaceRange(StringPosition{2, 999}, 1, "X").get()), "abcdX");
             EXPECT_EQ(toUtf8(s->replaceRange(StringPosition{-7, 3}, 1, "X").get()), "abcdX");
             EXPECT_EQ(toUtf8(s->replaceRange(noPosition, -1, "X").get()), "abcdX");
-            EXPECT_EQ(toUtf8(s->replaceRange(StringPosition{3, -2}, 99, L"X").get()), "abcX");
-            EXPECT_EQ(toUtf8(s->slice(StringPosition{1, -1}, StringPosition{99, 99}).get()), "bcd");
+            EXPECT_EQ(toUtf8(s->replaceRange(StringPosition{3, -2}, 99, L"X").get()), "abcdX");
+            EXPECT_EQ(toUtf8(s->replaceRange(StringPosition{1, 3}, 1, L"X").get()), "abcdX");
+            EXPECT_EQ(toUtf8(s->replaceRange(1, 99, L"X").get()), "aX");
+            EXPECT_EQ(toUtf8(s->replaceRange(1, -5, L"X").get()), "aXbcd");
+            EXPECT_EQ(toUtf8(s->slice(StringPosition{1, -1}, StringPosition{99, 99}).get()), "");
+            EXPECT_EQ(toUtf8(s->slice(startPosition, StringPosition{2, 3}).get()), "abcd");
             EXPECT_EQ(toUtf8(s->slice(7, 2).get()), "");
+        }
+    }
+}
+
+// A stray lead byte (or high surrogate) before a character and a stray continuation byte (or low
+// surrogate) after it would decode as one character once the character between is removed: the
+// stray bytes before the range go with it, whichever position of the character is given.
+TEST(StringSplice, NeverJoinsUndecodableBytesIntoACharacter) {
+    static const unsigned char utf8Bytes[] = {0xC3, 'a', 0x80, 'b'};
+    static const char16_t utf16Units[] = {0xD800, u'a', 0xDC00, u'b'};
+    const String receivers[] = {
+        newCString(utf8Bytes, 4, -1, false, CUTF8CharEncoding::get().get(), CString::copyStorage),
+        newCString(utf16Units, 8, -1, false, CUTF16CharEncoding::get().get(), CString::copyStorage)};
+    for (const String& s : receivers) {
+        SCOPED_TRACE(encodingName(s->getEncodingId()));
+        ASSERT_EQ(s->getLength(), 2);
+        const StringPosition onA = s->findLast('a', -1);  // where 'a' itself starts
+        ASSERT_GT(onA.byteOffset, 0);
+        for (const StringPosition from : {startPosition, onA}) {
+            const P<IString> edited = s->replaceRange(from, 1, "");
+            EXPECT_EQ(toUtf8(edited.get()), "b") << from;
+            EXPECT_EQ(edited->getLength(), 1) << from;
         }
     }
 }

@@ -90,7 +90,7 @@ TEST(StringTokens, SplitAtEverySeparator) {
 }
 
 // A pos of no character of the string reads as its end, a negative one as the end of the walk;
-// neither reads outside the string.
+// neither reads outside the string. Fields each in range do not make a pos of the string.
 TEST(StringTokens, StartOutsideTheStringEndsTheWalk) {
     for (auto guard : {test::GuardedString::guardAfter, test::GuardedString::guardBefore}) {
         const test::GuardedString s(inEncoding(utf8EncodingId, "a,b"), guard);
@@ -99,8 +99,15 @@ TEST(StringTokens, StartOutsideTheStringEndsTheWalk) {
         ASSERT_TRUE(token);
         EXPECT_TRUE(token->isEmpty());
         EXPECT_EQ(pos, noPosition);
-        pos = {1, 999};
-        EXPECT_EQ(toUtf8(s->nextToken(pos, ',').get()), "");
+        for (const StringPosition wrong :
+             {StringPosition{1, 999}, StringPosition{2, 1}, StringPosition{0, 2}}) {
+            pos = wrong;
+            const P<IString> rest = s->nextToken(pos, ',');
+            ASSERT_TRUE(rest) << wrong;
+            EXPECT_TRUE(rest->isEmpty()) << wrong;
+            EXPECT_EQ(pos, noPosition) << wrong;
+        }
+        pos = {2, 2};
         EXPECT_EQ(toUtf8(s->nextToken(pos, ',').get()), "b");
         pos = {-5, 0};
         EXPECT_FALSE(s->nextToken(pos, ','));

@@ -83,13 +83,29 @@ TEST(Uri, SplitsTheAuthority) {
         {"f://u@h:/", nullptr, nullptr, nullptr, -1},
         {"f://h:99999999999/", nullptr, nullptr, nullptr, -1},
         {"f://h:-1/", nullptr, nullptr, nullptr, -1},
+        // So does one too large for a signed 32-bit port, also where its digits fit 32 bits.
+        {"http://h:3000000000/p", nullptr, nullptr, nullptr, -1},
+        {"f://u@h:2147483648/", nullptr, nullptr, nullptr, -1},
+        {"f://h:4294967295/", nullptr, nullptr, nullptr, -1},
+        {"f://h:4294967376/", nullptr, nullptr, nullptr, -1},  // 2^32 + 80
+        {"f://u@h:2147483647/", "u", "h", "2147483647", 2147483647},
+        {"f://h:0080/", nullptr, "h", "0080", 80},
     };
     for (const auto& c : cases) {
         const CURI uri(utf8(c.text));
-        EXPECT_EQ(shown(uri.getRawUserInfo()), shown(c.userInfo)) << c.text;
-        EXPECT_EQ(shown(uri.getHost()), shown(c.host)) << c.text;
-        EXPECT_EQ(shown(uri.getPortString()), shown(c.portText)) << c.text;
-        EXPECT_EQ(uri.getPort(), c.port) << c.text;
+        // A reference resolved against the URI takes its authority and splits it the same way.
+        CURI resolved(utf8("x"));
+        resolved.resolve(&uri);
+        for (const CURI* answer : {&uri, static_cast<const CURI*>(&resolved)}) {
+            EXPECT_EQ(shown(answer->getRawUserInfo()), shown(c.userInfo)) << c.text;
+            EXPECT_EQ(shown(answer->getHost()), shown(c.host)) << c.text;
+            EXPECT_EQ(shown(answer->getPortString()), shown(c.portText)) << c.text;
+            EXPECT_EQ(answer->hasPort(), c.portText != nullptr) << c.text;
+            EXPECT_EQ(answer->getPort(), c.port) << c.text;
+            EXPECT_EQ(shown(answer->getRawAuthority()), shown(uri.getRawAuthority())) << "kept as written";
+        }
+        EXPECT_EQ(shown(uri.clone()->getHost()), shown(c.host)) << c.text;
+        EXPECT_EQ(uri.clone()->getPort(), c.port) << c.text;
     }
 }
 
@@ -285,7 +301,7 @@ TEST(Uri, BuildsFromComponents) {
         EXPECT_EQ(uri.getPort(), parsed.getPort()) << c.text;
         EXPECT_EQ(uri.isRelative(), parsed.isRelative()) << c.text;
     }
-    for (const char* port : {"", "8a", "-1"}) {
+    for (const char* port : {"", "8a", "-1", "2147483648", "3000000000"}) {
         EXPECT_THROW(CURI(utf8("f"), utf8("/p"), utf8("h"), utf8(port), String(nullStringTag),
                           String(nullStringTag), String(nullStringTag)),
                      CParseError)

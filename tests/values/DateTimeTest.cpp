@@ -60,6 +60,24 @@ TEST(DateTime, PassesCountsThatOverflowOnAsTheyWrap) {
     constexpr std::int64_t huge = std::numeric_limits<std::int64_t>::max() / 10;
     EXPECT_EQ(CDateTime::utcFromMillis(huge), CDateTime::utcFromMicros(millisToMicros(huge)));
     EXPECT_EQ(millisToMicros(huge), static_cast<std::int64_t>(static_cast<std::uint64_t>(huge) * 1000));
+
+    // Every count has a date, the ends of the range included; file times pass theirs on as they are.
+    constexpr std::int64_t top = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t bottom = std::numeric_limits<std::int64_t>::min();
+    for (const std::int64_t millis : {bottom, bottom + 1, bottom / 1000 - 1, std::int64_t{-1}, top / 1000 + 1,
+                                      top - 9'435'484'800'000, top - 1, top}) {
+        const P<IFileTimes> utc = newObject<CFileTimes>(millis, millis, millis, true);
+        const P<IFileTimes> local = newObject<CFileTimes>(millis, millis, millis, false);
+        EXPECT_EQ(utc->getCreationTime(), CDateTime::utcFromMicros(millisToMicros(millis))) << millis;
+        EXPECT_EQ(utc->getLastWriteTime(), CDateTime::utcFromMillis(millis)) << millis;
+        EXPECT_EQ(local->getLastAccessTime(), CDateTime::localFromMicros(millisToMicros(millis))) << millis;
+        EXPECT_EQ(local->getLastAccessTimeValue(), millis);
+        for (const std::int64_t micros :
+             {millis, static_cast<std::int64_t>(~static_cast<std::uint64_t>(millis))}) {
+            const TimeRecord r = ITimeManager::get()->microsToTime(micros);
+            EXPECT_EQ(describe(CDateTime::utcFromMicros(micros)), describe(r, CDateTime::utcZone)) << micros;
+        }
+    }
 }
 
 TEST(FileTimes, GivesEachTimeAsValueAndCalendarTime) {

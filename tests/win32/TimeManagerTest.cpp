@@ -4,10 +4,14 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <limits>
+#include <random>
 #include <string>
 
+#include "support/randomSupport.h"
 #include "support/textSupport.h"
 #include "vora/system/ITimeManager.h"
+#include "vora/values/CDateTime.h"
 #include "vora/win32/base/win32Support.h"
 #include "vora/win32/system/CTimeManager.h"
 
@@ -309,6 +313,174 @@ TEST(TimeManager, FormatsDateAndTimeInTheUsersLocale) {
     EXPECT_NE(test::toUtf8(date).find("2023"), std::string::npos) << test::toUtf8(date);
     EXPECT_NE(test::toUtf8(time).find("41"), std::string::npos) << test::toUtf8(time);
     EXPECT_EQ(test::toUtf8(times->formatDateTime(micros)), test::toUtf8(date) + " " + test::toUtf8(time));
+}
+
+constexpr std::int64_t int64Max = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t int64Min = std::numeric_limits<std::int64_t>::min();
+constexpr std::uint64_t fileTimeAt1900 = 94'354'848'000'000'000;
+constexpr std::int64_t microsAt1601 = -static_cast<std::int64_t>(fileTimeAt1900 / 10);
+constexpr std::uint64_t fileTimePerDay = 864'000'000'000;
+
+std::int64_t wrap(std::uint64_t value) {
+    return static_cast<std::int64_t>(value);
+}
+
+/// The UTC record of a count as the rule gives it, over a calendar of its own: the count becomes a
+/// FILETIME in 64 bits with wrap-around; one beyond the last FILETIME a SYSTEMTIME can hold gives a
+/// record of zeros, whose count is that of 1601-01-01; the microsecond is what the count holds
+/// beyond its millisecond when that lies between 1 and 999. Also gives the count of the record's
+/// fields, year to millisecond.
+TimeRecord modelRecord(std::int64_t micros, std::int64_t* fieldsCount = nullptr) {
+    const std::uint64_t fileTime = (static_cast<std::uint64_t>(micros) + fileTimeAt1900 / 10) * 10;
+    TimeRecord r;
+    std::int64_t back = microsAt1601;
+    if (fileTime >> 63 == 0) {
+        std::uint64_t days = fileTime / fileTimePerDay;
+        const std::uint64_t within = fileTime % fileTimePerDay / 10'000;  // milliseconds of the day
+        r.dayOfWeek = static_cast<std::int32_t>((days + 1) % 7);          // 1601-01-01 was a Monday
+        std::uint64_t year = 1601 + 400 * (days / 146'097);
+        days %= 146'097;
+        const std::uint64_t centuries = std::min<std::uint64_t>(days / 36'524, 3);
+        days -= centuries * 36'524;
+        year += 100 * centuries + 4 * (days / 1461);
+        days %= 1461;
+        const std::uint64_t years = std::min<std::uint64_t>(days / 365, 3);
+        days -= years * 365;
+        year += years;
+        const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+        const int lengths[] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        int month = 0;
+        while (days >= static_cast<std::uint64_t>(lengths[month])) days -= lengths[month++];
+        r.year = static_cast<std::int32_t>(year);
+        r.month = month + 1;
+        r.day = static_cast<std::int32_t>(days + 1);
+        r.hour = static_cast<std::int32_t>(within / 3'600'000);
+        r.minute = static_cast<std::int32_t>(within / 60'000 % 60);
+        r.second = static_cast<std::int32_t>(within / 1000 % 60);
+        r.millisecond = static_cast<std::int32_t>(within % 1000);
+        back = wrap(fileTime - fileTime % 10'000 - fileTimeAt1900) / 10;
+    }
+    const std::int64_t below = wrap(static_cast<std::uint64_t>(micros) - static_cast<std::uint64_t>(back));
+    r.microsecond = below > 0 && below < 1000 ? static_cast<std::int32_t>(below) : 0;
+    if (fieldsCount) *fieldsCount = back;
+    return r;
+}
+
+/// The counts where a conversion changes its arithmetic: 1601, 1900, the last count whose FILETIME
+/// holds in 63 bits, the top of the range less the offset from 1601 (where adding it wraps), and
+/// the ends of the counts whose product with 1000 still fits.
+constexpr std::int64_t timeBoundaries[] = {
+    microsAt1601,
+    0,
+    static_cast<std::int64_t>((std::uint64_t{1} << 63) / 10 - fileTimeAt1900 / 10),
+    int64Max - static_cast<std::int64_t>(fileTimeAt1900 / 10),
+    int64Max / 1000,
+    int64Min / 1000,
+    int64Min - microsAt1601,
+};
+
+// Every count, the ends of the range included, has a record and an offset: the arithmetic wraps in
+// 64 bits and nothing overflows.
+TEST(TimeManager, ConvertsEveryCountAsTheRuleSays) {
+    const P<ITimeManager>& times = ITimeManager::get();
+    const std::uint64_t seed = test::randomTestSeed(20'261'229);
+    std::mt19937_64 random(seed);
+    std::vector<std::int64_t> counts = {int64Min, int64Min + 1, -1, 1, int64Max - 1, int64Max};
+    for (const std::int64_t boundary : timeBoundaries) {
+        for (const std::int64_t step : {-1'000'001, -1, 0, 1, 999'999}) {
+            counts.push_back(wrap(static_cast<std::uint64_t>(boundary) + static_cast<std::uint64_t>(step)));
+        }
+    }
+    for (int i = 0; i < 400; ++i) counts.push_back(test::edgyInt64(random, timeBoundaries));
+
+    for (const std::int64_t micros : counts) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed << ", count " << micros);
+        const TimeRecord utc = times->microsToTime(micros);
+        std::int64_t fieldsCount = 0;
+        const TimeRecord model = modelRecord(micros, &fieldsCount);
+        ASSERT_EQ(describe(utc), describe(model));
+        EXPECT_EQ(utc.appliedOffset, 0);
+        EXPECT_EQ(describe(times->millisToTime(micros)),
+                  describe(times->microsToTime(millisToMicros(micros))));
+        const CDateTime value = CDateTime::utcFromMicros(micros);
+        EXPECT_EQ(describe({value.getYear(), value.getMonth(), value.getDay(), value.getHour(),
+                            value.getMinute(), value.getSecond()}),
+                  describe({model.year, model.month, model.day, model.hour, model.minute, model.second}));
+        TimeRecord back = utc;
+        back.dayOfWeek = -1;
+        EXPECT_EQ(times->timeToMicros(back), fieldsCount);
+        if (utc.year != 0) {
+            EXPECT_EQ(back.dayOfWeek, model.dayOfWeek);
+        }
+
+        // The local forms: the offset is whole minutes within a day, applied with wrap-around.
+        const std::int64_t offset = times->getLocalTimeBias(micros);
+        EXPECT_EQ(offset % microsPerMinute, 0);
+        EXPECT_LE(offset < 0 ? -offset : offset, 24 * microsPerHour);
+        const TimeRecord local = times->microsToLocalTime(micros);
+        EXPECT_EQ(local.appliedOffset, offset);
+        EXPECT_EQ(std::int64_t{local.zoneMinutes} * microsPerMinute, offset);
+        EXPECT_EQ(describe(local), describe(modelRecord(CTimeManager::wrappingAdd(micros, offset))));
+        EXPECT_EQ(describe(times->millisToLocalTime(micros)),
+                  describe(times->microsToLocalTime(millisToMicros(micros))));
+        const std::int64_t toUTC = CTimeManager::wrappingSubtract(times->localToUTCMicros(micros), micros);
+        EXPECT_EQ(toUTC % microsPerMinute, 0);
+        EXPECT_LE(toUTC < 0 ? -toUTC : toUTC, 24 * microsPerHour);
+        const CDateTime localValue = CDateTime::localFromMicros(micros);
+        EXPECT_EQ(describe({localValue.getYear(), localValue.getMonth(), localValue.getDay(),
+                            localValue.getHour(), localValue.getMinute(), localValue.getSecond()}),
+                  describe({local.year, local.month, local.day, local.hour, local.minute, local.second}));
+        EXPECT_EQ(localValue.getZone(), local.zoneMinutes);
+        times->localTimeToMicros(local);
+    }
+}
+
+// A record's fields come from callers that did not test them: a day of week comes out for any.
+TEST(TimeManager, GivesADayOfWeekForAnyRecord) {
+    const P<ITimeManager>& times = ITimeManager::get();
+    const std::int32_t int32Max = std::numeric_limits<std::int32_t>::max();
+    const std::int32_t int32Min = std::numeric_limits<std::int32_t>::min();
+    for (const std::int32_t field : {int32Min, int32Min + 1, -1, 0, 13, int32Max - 1, int32Max}) {
+        for (std::int32_t TimeRecord::*member :
+             {&TimeRecord::year, &TimeRecord::month, &TimeRecord::day, &TimeRecord::microsecond}) {
+            TimeRecord record{2024, 2, 29, 0, 0, 0, 0, 0, -1};
+            record.*member = field;
+            const std::string context = std::to_string(field) + " in " + describe(record);
+            times->timeToMicros(record);
+            EXPECT_GE(record.dayOfWeek, 0) << context;
+            EXPECT_LE(record.dayOfWeek, 6) << context;
+            times->localTimeToMillis(record);
+            // A zone conversion of a record Windows cannot take gives it back unchanged.
+            for (const TimeRecord& converted : {times->localToUTC(record), times->utcToLocal(record)}) {
+                EXPECT_TRUE(describe(converted) == describe(record) ||
+                            (converted.month >= 1 && converted.month <= 12 && converted.day >= 1))
+                    << context << " gave " << describe(converted);
+            }
+        }
+    }
+    // Out of range fields count on.
+    TimeRecord thirteenth{2023, 13, 1, 0, 0, 0, 0, 0, -1};
+    times->timeToMicros(thirteenth);
+    EXPECT_EQ(thirteenth.dayOfWeek, 1) << "month 13 of 2023 is January 2024, which began on a Monday";
+    TimeRecord dayZero{2024, 3, 0, 0, 0, 0, 0, 0, -1};
+    times->timeToMicros(dayZero);
+    EXPECT_EQ(dayZero.dayOfWeek, 4) << "day 0 of March 2024 is 29 February, a Thursday";
+}
+
+TEST(TimeManager, FindsTheInstantOfALocalCountAtTheEndsOfTheRange) {
+    const struct {
+        std::int64_t local;
+        std::int64_t offset;
+        std::int64_t utc;
+    } cases[] = {
+        {int64Min, microsPerHour, wrap(static_cast<std::uint64_t>(int64Min) - microsPerHour)},
+        {int64Max, -microsPerHour, wrap(static_cast<std::uint64_t>(int64Max) + microsPerHour)},
+        {int64Max, 14 * microsPerHour, int64Max - 14 * microsPerHour},
+    };
+    for (const auto& [local, offset, utc] : cases) {
+        const auto offsetAt = [offset](std::int64_t) { return offset; };
+        EXPECT_EQ(CTimeManager::findUTCForLocal(local, offsetAt), utc) << local << " " << offset;
+    }
 }
 
 }  // namespace

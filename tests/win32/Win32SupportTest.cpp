@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "support/textSupport.h"
@@ -41,6 +42,23 @@ TEST(Win32Support, ConvertsFileTimesToTheLibrarysClock) {
         EXPECT_EQ(fileTimeToMicroseconds(&time), c.micros) << c.fromStart;
         EXPECT_EQ(fileTimeToMilliseconds(&time), c.millis) << c.fromStart;
     }
+    // Every FILETIME has a count: the difference wraps in 64 bits and is then read as signed.
+    const struct {
+        std::uint64_t value;
+        std::int64_t micros;
+        std::int64_t millis;
+    } extremes[] = {
+        {0, -9'435'484'800'000'000, -9'435'484'800'000},
+        {~std::uint64_t{0}, -9'435'484'800'000'000, -9'435'484'800'000},
+        {std::uint64_t{1} << 63, 912'901'718'885'477'580, 912'901'718'885'477},
+        {fileTimeAt1900 + (std::uint64_t{1} << 63) - 1, 922'337'203'685'477'580, 922'337'203'685'477},
+        {fileTimeAt1900 + (std::uint64_t{1} << 63), -922'337'203'685'477'580, -922'337'203'685'477},
+    };
+    for (const auto& c : extremes) {
+        const FILETIME time = fileTime(c.value);
+        EXPECT_EQ(fileTimeToMicroseconds(&time), c.micros) << c.value;
+        EXPECT_EQ(fileTimeToMilliseconds(&time), c.millis) << c.value;
+    }
 }
 
 TEST(Win32Support, ConvertsCountsBackToFileTimes) {
@@ -51,6 +69,14 @@ TEST(Win32Support, ConvertsCountsBackToFileTimes) {
         microsecondsToFileTime(micros, &time);
         EXPECT_EQ(valueOf(time), fileTimeAt1900 + static_cast<std::uint64_t>(micros) * 10) << micros;
         EXPECT_EQ(fileTimeToMicroseconds(&time), micros);
+    }
+    // At the ends of the range the sum and the product wrap.
+    for (const std::int64_t micros :
+         {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
+          std::numeric_limits<std::int64_t>::max() - 943'548'480'000'000}) {
+        FILETIME time{};
+        microsecondsToFileTime(micros, &time);
+        EXPECT_EQ(valueOf(time), (static_cast<std::uint64_t>(micros) + fileTimeAt1900 / 10) * 10) << micros;
     }
 }
 

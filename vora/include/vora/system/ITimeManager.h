@@ -44,7 +44,10 @@ constexpr std::int64_t millisToMicros(std::int64_t millis) {
 /// 00:00 UTC in signed 64 bits; a count is UTC unless an operation says it is local. It turns
 /// counts into records and back, with or without the local zone's rules, and formats dates and
 /// times in the user's locale. No operation raises an error, and any thread may call any of them:
-/// the service keeps no state that changes.
+/// the service keeps no state that changes. Every count converts: sums, differences and products
+/// of counts wrap around in 64 bits, as the FILETIME conversion does, so a count near either end of
+/// the range gives the record of the instant it wraps to, and one whose FILETIME Windows cannot
+/// break down gives a record whose date and time fields are 0.
 class ITimeManager : public virtual IBase {
 public:
     virtual std::int64_t getTimeMillis() = 0;

@@ -17,7 +17,8 @@ class CCharCursor {
 public:
     static constexpr int bufferSize = 16;
 
-    /// A null start means the start of the text moving forwards and its end moving backwards.
+    /// A null start means the start of the text moving forwards and its end moving backwards; a
+    /// start outside the bytes is the end. A start inside them must be a position of the text.
     CCharCursor(const void* data, int byteLength, const ICharEncoding* encoding, const StringPosition* start,
                 int charCount, bool forwards);
     /// Forwards over a string, from start or its beginning.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "vora/core/CObject.h"
@@ -37,7 +38,10 @@ public:
 
     /// The encoding, without a new reference.
     const ICharEncoding* encoding() const noexcept { return encoding_.get(); }
-    /// A position of this string: inside it, or its end for anything that does not belong to it.
+    /// A position of this string: the position itself where it belongs to this string (it stands
+    /// where its character starts, or in the undecodable bytes just before it, with that character's
+    /// index; or on the end), and the end for anything else. O(1) for fixed-width text, the start,
+    /// the end and the position checked last; otherwise it decodes from the nearest of those.
     StringPosition checkedPosition(StringPosition position) const noexcept;
 
     // Positions and characters.
@@ -355,6 +359,13 @@ protected:
 private:
     void setUp(const void* data, int byteLength, int charCount, bool nullTerminated,
                const ICharEncoding* encoding, int mode);
+    void setUniformWidth() noexcept;
+    bool ownsPosition(StringPosition position) const noexcept;
+    /// {index, offset just after the character before it}, decoded from the nearest known position
+    /// and remembered; offset -1 when the text does not hold that many characters.
+    StringPosition locate(int index) const noexcept;
+    void remember(StringPosition position) const noexcept;
+    StringPosition remembered() const noexcept;
 
     const unsigned char* data_ = nullptr;
     int byteLength_ = 0;
@@ -362,6 +373,15 @@ private:
     bool ownsBuffer_ = false;
     P<const ICharEncoding> encoding_;
     int charCount_ = 0;
+    /// The bytes of every character when all take the same number and no byte is undecodable
+    /// (Latin-1, the code page, UTF-32, ASCII-only UTF-8, UTF-16 without pairs); 0 otherwise.
+    int uniformWidth_ = 0;
+    /// The bytes of the encoding's unit (2 for UTF-16): a position lies on a unit's first byte.
+    int unitSize_ = 1;
+    /// The position last located, as {charIndex, byteOffset} in one word, so that a walk over the
+    /// string checks each position from the one before. Any thread may store any position of this
+    /// string into it.
+    mutable std::atomic<std::uint64_t> knownPosition_{0};
 };
 
 /// Makes a CString; the string algorithms hand over the buffer they have just built in adopt mode.

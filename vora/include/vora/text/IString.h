@@ -25,11 +25,22 @@ using CodePoint = std::uint32_t;
 /// start is a position of the receiver or a character index; index -1 and {-1, -1} mean the end
 /// for forward operations and no bound for backward ones. A position or index that does not belong
 /// to the receiver is taken as its end; no operation reads or writes outside a string.
+///
+/// A position belongs to a string when it is one the string gives for its character index: its
+/// byte offset is where that character starts, or lies in undecodable bytes just before it (or, for
+/// the end, after the last character). Each field being in range is not enough: a position of
+/// another string, of the same text in another encoding, or one inside a character is the end.
+/// Checking costs nothing for fixed-width text and for the start, the end and the position used
+/// last; otherwise it decodes from the nearest of those. Counts run from a position that belongs
+/// and are cut at the end of the string. charAtUnchecked alone skips the test: it decodes at the
+/// byte offset as it stands, within the bytes.
 class IString : public virtual IComparable {
 public:
     // Positions and characters.
     virtual StringPosition getPosition(int charIndex) const = 0;
     /// The position count code points away from from; a negative count counts again from the start.
+    /// {-1, -1} stands for index -1 here, so one step from it is the start; a target beyond the end
+    /// has byte offset -1.
     virtual StringPosition getPosition(StringPosition from, int count) const = 0;
     virtual bool canStepBackwards() const = 0;
     /// The code point at pos and pos moved past it; 0 and pos unchanged at the end.

@@ -32,7 +32,8 @@ public:
     explicit CURI(const String& text);
     /// A URI from decoded components, each quoted for its place; any may be the null string. With a
     /// host, a path is made absolute ('p' becomes '/p'); its dot segments are removed. Throws
-    /// CParseError for a port text that is not an unsigned decimal number (the empty one included).
+    /// CParseError for a port text that is not an unsigned decimal number (the empty one included)
+    /// or is one too large for a signed 32-bit port.
     CURI(const String& scheme, const String& path, const String& host, const String& portText,
          const String& userInfo, const String& query, const String& fragment);
     /// A copy, made through the other URI's getters; null gives the empty URI.

@@ -42,8 +42,9 @@ public:
     virtual bool hasUserInfo() const = 0;
     virtual String getUserInfo() const = 0;
     virtual String getRawUserInfo() const = 0;
-    /// An authority whose port is not all digits ('h:x') is registry-based: it has no user info,
-    /// host or port, though the authority itself is kept.
+    /// An authority whose port is not all digits ('h:x'), or too large for a signed 32-bit number
+    /// ('h:3000000000'), is registry-based: it has no user info, host, port text or port (getPort
+    /// is -1), though the authority itself is kept.
     virtual bool hasHost() const = 0;
     virtual String getHost() const = 0;
     virtual bool hasPort() const = 0;

@@ -13,8 +13,11 @@ namespace vora {
 
 /// A dictionary from strings to variants, kept in key order: unsigned code-point order over the
 /// whole key, a key before every longer key it begins, so letter case counts and the locale does
-/// not. The map holds one reference to each key string, shared with getKeys, and one reference per
-/// stored value; a value may be null. Lookups, stores and removals take logarithmic time.
+/// not. The order is one for every pair of keys, whatever their encodings; it reads a key's code
+/// points as the string decodes them, except that a UTF-16 surrogate unit outside a pair counts as
+/// the code point of its value, so that UTF-16 keys (those of JSON text) are the same key exactly
+/// when their units are. The map holds one reference to each key string, shared with getKeys, and one
+/// reference per stored value; a value may be null. Lookups, stores and removals take logarithmic time.
 ///
 /// The typed getters never convert between kinds and never throw: an absent key, a null value and
 /// a value of another kind all give the caller's default. One thread at a time.

@@ -41,9 +41,11 @@ public:
     virtual bool get() const = 0;
 };
 
-/// One box over a value of type V behind the interface I.
+/// One box over a value of type V behind the interface I: the shared body of the five boxes below,
+/// which are classes of their own so that text forms and messages name them ("class vora::CInt
+/// object").
 template <class I, class V>
-class TBoxed final : public CObject, public virtual I {
+class TBoxed : public CObject, public virtual I {
 public:
     explicit TBoxed(V value) : value_(value) {}
     void set(V value) override { value_ = value; }
@@ -53,11 +55,30 @@ private:
     V value_;
 };
 
-using CInt = TBoxed<IInt, int>;
-using CInt64 = TBoxed<IInt64, std::int64_t>;
-using CFloat = TBoxed<IFloat, float>;
-using CDouble = TBoxed<IDouble, double>;
-using CBool = TBoxed<IBool, bool>;
+class CInt final : public TBoxed<IInt, int> {
+public:
+    using TBoxed::TBoxed;
+};
+
+class CInt64 final : public TBoxed<IInt64, std::int64_t> {
+public:
+    using TBoxed::TBoxed;
+};
+
+class CFloat final : public TBoxed<IFloat, float> {
+public:
+    using TBoxed::TBoxed;
+};
+
+class CDouble final : public TBoxed<IDouble, double> {
+public:
+    using TBoxed::TBoxed;
+};
+
+class CBool final : public TBoxed<IBool, bool> {
+public:
+    using TBoxed::TBoxed;
+};
 
 // Each conversion asks the object (redirects followed) for the interfaces in the order given and
 // converts the first it finds; a null object, or one with none of them, gives the default. A bool

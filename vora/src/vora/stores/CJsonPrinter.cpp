@@ -17,6 +17,15 @@ namespace vora {
 
 namespace {
 
+/// Whether the unit at k is a surrogate that is not one half of a pair.
+bool isLoneSurrogate(const wchar_t* units, std::size_t count, std::size_t k) {
+    const auto isHigh = [](wchar_t u) { return u >= 0xD800 && u < 0xDC00; };
+    const auto isLow = [](wchar_t u) { return u >= 0xDC00 && u < 0xE000; };
+    if (isHigh(units[k])) return k + 1 >= count || !isLow(units[k + 1]);
+    if (isLow(units[k])) return k == 0 || !isHigh(units[k - 1]);
+    return false;
+}
+
 template <class Number>
 void appendNumber(std::wstring& out, Number value) {
     char digits[32];
@@ -178,16 +187,17 @@ void CJsonPrinter::escape(const IString& text) {
     std::size_t plain = 0;
     for (std::size_t k = 0; k < count; ++k) {
         const wchar_t c = units[k];
-        if (c >= 0x20 && c != L'"' && c != L'\\') continue;
+        // A surrogate outside a pair is written as its escape: as a unit of the file's text it would
+        // not survive the file's encoding, and the key or value would come back without it.
+        if (c >= 0x20 && c != L'"' && c != L'\\' && !isLoneSurrogate(units, count, k)) continue;
         out_.append(units + plain, k - plain);
         plain = k + 1;
         out_ += L'\\';
         if (const wchar_t letter = json::escapeLetterOf(c)) {
             out_ += letter;
         } else {
-            out_ += L"u00";
-            out_ += L"0123456789abcdef"[c >> 4];
-            out_ += L"0123456789abcdef"[c & 0xF];
+            out_ += L'u';
+            for (int shift = 12; shift >= 0; shift -= 4) out_ += L"0123456789abcdef"[(c >> shift) & 0xF];
         }
     }
     out_.append(units + plain, count - plain);

@@ -8,6 +8,11 @@ namespace vora {
 
 namespace {
 
+/// Whether a position lies inside the bytes; the cursor reads any other as the end of the text.
+bool insideBytes(StringPosition position, int byteLength) {
+    return position.charIndex >= 0 && position.byteOffset >= 0 && position.byteOffset <= byteLength;
+}
+
 template <class Unit>
 int countUnits(const Unit* units) {
     int length = 0;
@@ -34,7 +39,8 @@ CCharCursor::CCharCursor(const void* data, int byteLength, const ICharEncoding* 
                         : noPosition),
       charCount_(charCount),
       forwards_(forwards) {
-    if (start_.charIndex < 0) {
+    if (!insideBytes(start_, byteLength_)) {
+        start_ = noPosition;
         if (charCount_ < 0) charCount_ = encoding_->countChars(data_, byteLength_, 0);
         seek({charCount_, byteLength_});
     } else {
@@ -97,7 +103,7 @@ bool CCharCursor::refill() {
 }
 
 void CCharCursor::seek(StringPosition target) {
-    if (target.charIndex < 0) {
+    if (!insideBytes(target, byteLength_)) {
         if (charCount_ < 0) {
             charCount_ = start_.charIndex < 0 ? encoding_->countChars(data_, byteLength_, 0)
                                               : start_.charIndex + encoding_->countChars(data_, byteLength_,

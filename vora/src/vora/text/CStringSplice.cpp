@@ -103,10 +103,17 @@ int writeText(const ICharEncoding& encoding, CCharCursor& text, unsigned char* b
 
 // The receiver's bytes before and after the range are copied as they are; only the insertion is
 // encoded. Any from that does not belong to the receiver is its end, and count is clamped to the
-// characters after from, with -1 meaning all of them and any other negative count none.
+// characters after from, with -1 meaning all of them and any other negative count none. Every
+// extent below therefore lies inside the receiver's bytes, whatever the caller gave.
 P<IString> spliceString(const CString& receiver, StringPosition from, int count, CCharCursor& insertion) {
     from = receiver.checkedPosition(from);
-    const int rest = receiver.getLength() - from.charIndex;
+    const int length = receiver.getLength();
+    // Undecodable bytes just before from's character go with the range, as they do with a match of
+    // the replace family: kept, they could meet undecodable bytes after the range and decode as a
+    // character that neither side held. The position was just checked, so this finds it at once.
+    if (from.charIndex < length) from = receiver.getPosition(from.charIndex);
+    const int byteLength = receiver.getByteLength();
+    const int rest = length - from.charIndex;
     const int removeCount = count == -1 ? rest : std::clamp(count, 0, rest);
 
     const ICharEncoding& encoding = *receiver.encoding();
@@ -117,12 +124,12 @@ P<IString> spliceString(const CString& receiver, StringPosition from, int count,
     }
 
     StringPosition end = receiver.getPosition(from, removeCount);
-    if (end.byteOffset < from.byteOffset) end = {receiver.getLength(), receiver.getByteLength()};
+    if (end.byteOffset < from.byteOffset || end.byteOffset > byteLength) end = {length, byteLength};
     const auto* data = static_cast<const unsigned char*>(receiver.getData());
     const int prefixBytes = from.byteOffset;
-    const int suffixBytes = receiver.getByteLength() - end.byteOffset;
+    const int suffixBytes = byteLength - end.byteOffset;
     const int newBytes = prefixBytes + inserted.bytes + suffixBytes;
-    const int newChars = from.charIndex + inserted.chars + (receiver.getLength() - end.charIndex);
+    const int newChars = from.charIndex + inserted.chars + (length - end.charIndex);
     const int terminator = encoding.getEncodedSize(0);
 
     auto buffer = std::make_unique<unsigned char[]>(static_cast<std::size_t>(newBytes + terminator));

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 
 #include "uriText.h"
+#include "vora/core/errors.h"
 #include "vora/text/CCharCursor.h"
 #include "vora/text/CharEncodings.h"
 #include "vora/text/stringConv.h"
@@ -150,7 +152,13 @@ CURI::CURI(const String& scheme, const String& path, const String& host, const S
            const String& userInfo, const String& query, const String& fragment)
     : scheme_(scheme), host_(host), portText_(portText), relative_(scheme->isNull()) {
     rawUserInfo_ = quote(userInfo, userInfoAllowed);
-    if (!portText->isNull()) port_ = static_cast<int>(parseUInt(portText, decimalRadix));
+    if (!portText->isNull()) {
+        // A port is a signed 32-bit number: a larger one would read back negative.
+        const unsigned int port = parseUInt(portText, decimalRadix);
+        if (port > static_cast<unsigned int>(std::numeric_limits<int>::max()))
+            throw CParseError("Error parsing integer.");
+        port_ = static_cast<int>(port);
+    }
     if (!userInfo->isNull() || !host->isNull() || !portText->isNull()) {
         String authority(L"");
         if (!userInfo->isNull()) authority = authority + rawUserInfo_ + "@";
@@ -351,9 +359,13 @@ void CURI::parseAuthority() {
     }
     if (portText_->isNull()) return;
     if (isNumeric(portText_)) port_ = parseIntDefault(portText_, -1, decimalRadix);
-    // A port that is not a number, or too large for one, makes the authority registry-based. That
-    // keeps every port text that a URI holds valid for the components constructor.
-    if (port_ < 0) rawUserInfo_ = host_ = portText_ = nullString();
+    // A port that is not a number, or too large for a signed 32-bit one, makes the authority
+    // registry-based. That keeps every port text that a URI holds valid for the components
+    // constructor.
+    if (port_ < 0) {
+        rawUserInfo_ = host_ = portText_ = nullString();
+        port_ = -1;
+    }
 }
 
 void CURI::splitPath() {

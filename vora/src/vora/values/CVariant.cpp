@@ -1,9 +1,11 @@
 #include "vora/values/CVariant.h"
 
 #include <charconv>
+#include <optional>
 #include <string>
 
 #include "vora/core/queryInterface.h"
+#include "vora/text/CCharCursor.h"
 #include "vora/text/ICharEncoding.h"
 #include "vora/text/stringConv.h"
 #include "vora/values/CArray.h"
@@ -89,10 +91,66 @@ namespace {
 bool isSurrogate(char16_t unit) {
     return unit >= 0xD800 && unit < 0xE000;
 }
+bool isHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit < 0xDC00;
+}
+bool isLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit < 0xE000;
+}
 
-/// The order of two UTF-16 texts by their units, a text before every longer one it begins, which is
-/// the order of their code points until a surrogate differs; the generic comparison decides then.
-bool utf16Before(const IString& a, const IString& b) {
+/// A key's code points as the map orders them: as the string decodes them, except that in UTF-16
+/// text a surrogate unit outside a pair is read as the code point of its value instead of being
+/// passed over. So two UTF-16 keys are the same key exactly when their units are the same, and a
+/// key with such a unit, as JSON text may write it, stays apart from the key without it.
+class KeyReader {
+public:
+    explicit KeyReader(const IString& key) {
+        if (key.hasEncoding(utf16EncodingId)) {
+            units_ = static_cast<const char16_t*>(key.getData());
+            count_ = static_cast<std::size_t>(key.getByteLength()) / 2;
+        } else {
+            cursor_.emplace(key);
+        }
+    }
+
+    /// The next code point; false at the end of the key.
+    bool next(CodePoint& codePoint) {
+        if (cursor_) {
+            if (!cursor_->next()) return false;
+            codePoint = cursor_->current();
+            return true;
+        }
+        if (at_ >= count_) return false;
+        const char16_t unit = units_[at_++];
+        codePoint = unit;
+        if (isHighSurrogate(unit) && at_ < count_ && isLowSurrogate(units_[at_]))
+            codePoint = 0x10000 + ((unit & 0x3FFu) << 10) + (units_[at_++] & 0x3FFu);
+        return true;
+    }
+
+private:
+    const char16_t* units_ = nullptr;
+    std::size_t count_ = 0;
+    std::size_t at_ = 0;
+    std::optional<CCharCursor> cursor_;
+};
+
+bool keyBefore(const IString& a, const IString& b) {
+    KeyReader x(a);
+    KeyReader y(b);
+    for (;;) {
+        CodePoint p = 0;
+        CodePoint q = 0;
+        const bool more = x.next(p);
+        if (!y.next(q)) return false;
+        if (!more) return true;
+        if (p != q) return p < q;
+    }
+}
+
+/// keyBefore for two UTF-16 keys, on their units in place while those order as their code points
+/// do: up to a first difference that no surrogate takes part in.
+bool utf16KeyBefore(const IString& a, const IString& b) {
     const auto* x = static_cast<const char16_t*>(a.getData());
     const auto* y = static_cast<const char16_t*>(b.getData());
     const auto m = static_cast<std::size_t>(a.getByteLength()) / 2;
@@ -100,9 +158,12 @@ bool utf16Before(const IString& a, const IString& b) {
     const std::size_t common = m < n ? m : n;
     for (std::size_t k = 0; k < common; ++k) {
         if (x[k] == y[k]) continue;
-        if (isSurrogate(x[k]) || isSurrogate(y[k])) return a.compare(&b, 0, -1) < 0;
+        if (isSurrogate(x[k]) || isSurrogate(y[k]) || (k > 0 && isHighSurrogate(x[k - 1])))
+            return keyBefore(a, b);
         return x[k] < y[k];
     }
+    // A key's units that begin another's are its first code points but perhaps the last, which
+    // is then a lone high surrogate, below the pair that the longer key has there.
     return m < n;
 }
 
@@ -110,9 +171,8 @@ bool utf16Before(const IString& a, const IString& b) {
 
 bool CVariantMap::KeyOrder::operator()(const P<IString>& a, const P<IString>& b) const {
     // Keys are mostly UTF-16 (the JSON parser makes them so): their units are compared in place.
-    if (a->hasEncoding(utf16EncodingId) && b->hasEncoding(utf16EncodingId) && a->getData() && b->getData())
-        return utf16Before(*a, *b);
-    return a->compare(b.get(), 0, -1) < 0;
+    if (a->hasEncoding(utf16EncodingId) && b->hasEncoding(utf16EncodingId)) return utf16KeyBefore(*a, *b);
+    return keyBefore(*a, *b);
 }
 
 CVariantMap::CVariantMap(const CVariantMap& other) {

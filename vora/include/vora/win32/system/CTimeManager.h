@@ -62,6 +62,15 @@ public:
     template <class OffsetAtUTC>
     static std::int64_t findUTCForLocal(std::int64_t local, OffsetAtUTC offsetAt);
 
+    /// Sums and differences of counts in 64 bits with wrap-around: a count near either end of the
+    /// range wraps as the FILETIME conversion does, never overflows.
+    static constexpr std::int64_t wrappingAdd(std::int64_t a, std::int64_t b) {
+        return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
+    }
+    static constexpr std::int64_t wrappingSubtract(std::int64_t a, std::int64_t b) {
+        return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b));
+    }
+
 private:
     /// The record of a count, local (with the offset in force then) or UTC.
     TimeRecord makeTimeRecord(std::int64_t micros, bool local);
@@ -75,12 +84,12 @@ private:
 
 template <class OffsetAtUTC>
 std::int64_t CTimeManager::findUTCForLocal(std::int64_t local, OffsetAtUTC offsetAt) {
-    const std::int64_t first = local - offsetAt(local);
+    const std::int64_t first = wrappingSubtract(local, offsetAt(local));
     const std::int64_t offsetAtFirst = offsetAt(first);
-    if (first + offsetAtFirst == local) return first;
-    const std::int64_t second = local - offsetAtFirst;
-    if (second + offsetAt(second) == local) return second;
-    return local - offsetAt(first < second ? first : second);
+    if (wrappingAdd(first, offsetAtFirst) == local) return first;
+    const std::int64_t second = wrappingSubtract(local, offsetAtFirst);
+    if (wrappingAdd(second, offsetAt(second)) == local) return second;
+    return wrappingSubtract(local, offsetAt(first < second ? first : second));
 }
 
 }  // namespace vora::win32

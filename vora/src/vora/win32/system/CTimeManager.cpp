@@ -13,9 +13,8 @@ constexpr std::int64_t microsPerMinute = 60'000'000;
 
 /// Counts that the caller did not test may lie near the ends of the range: they wrap, as the
 /// FILETIME conversion does, rather than overflow.
-std::int64_t add(std::int64_t a, std::int64_t b) {
-    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
-}
+constexpr auto add = CTimeManager::wrappingAdd;
+constexpr auto subtract = CTimeManager::wrappingSubtract;
 
 std::int64_t minutes(std::int64_t count) {
     return count * microsPerMinute;
@@ -68,7 +67,7 @@ TimeRecord toRecord(const SYSTEMTIME& time) {
 TimeRecord toRecord(std::int64_t micros) {
     const SYSTEMTIME time = toSystemTime(micros);
     TimeRecord record = toRecord(time);
-    const std::int64_t below = micros - toMicros(time);
+    const std::int64_t below = subtract(micros, toMicros(time));
     record.microsecond = below > 0 && below < 1000 ? static_cast<std::int32_t>(below) : 0;
     return record;
 }
@@ -78,13 +77,18 @@ std::int64_t toMicros(const TimeRecord& record) {
     return toMicros(toSystemTime(record)) + record.microsecond;
 }
 
-/// 0 = Sunday, for any date of the Gregorian calendar.
-int weekday(int year, int month, int day) {
+/// 0 = Sunday, for any date of the proleptic Gregorian calendar. Fields outside their ranges come
+/// from callers that did not test them: they count on (month 13 is a January, day 0 the day before
+/// the first) and never overflow, since every sum of 32-bit fields fits in 64 bits.
+int weekday(std::int64_t year, std::int64_t month, std::int64_t day) {
     static constexpr int monthShift[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
-    if (month < 3) --year;
-    return (year + year / 4 - year / 100 + year / 400 + monthShift[static_cast<unsigned>(month - 1) % 12] +
-            day) %
-           7;
+    const auto floorDiv = [](std::int64_t a, std::int64_t b) { return a / b - (a % b < 0 ? 1 : 0); };
+    year += floorDiv(month - 1, 12);
+    const std::int64_t monthIndex = month - 1 - 12 * floorDiv(month - 1, 12);
+    if (monthIndex < 2) --year;
+    const std::int64_t days =
+        year + floorDiv(year, 4) - floorDiv(year, 100) + floorDiv(year, 400) + monthShift[monthIndex] + day;
+    return static_cast<int>(days - 7 * floorDiv(days, 7));
 }
 
 int daysInMonth(int year, int month) {
@@ -232,7 +236,7 @@ std::int64_t CTimeManager::getTimeZoneBias() {
 }
 
 std::int64_t CTimeManager::getLocalTimeBias(std::int64_t utcMicros) {
-    return utcToLocalMicros(utcMicros) - utcMicros;
+    return subtract(utcToLocalMicros(utcMicros), utcMicros);
 }
 
 std::int64_t CTimeManager::utcToLocalMicros(std::int64_t utcMicros) {
