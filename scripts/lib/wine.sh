@@ -119,13 +119,19 @@ zel2_wine_prefix_ensure() {
     exec {lock}>&-
 }
 
-# The prefix may reach no file outside the build folder.
+# The prefix may reach no file outside the build folder. Its only drive is C:, and F: while
+# wine-run-full-disk lends it its small disk (ZEL2_WINE_FULL_DISK, a folder of the build).
 zel2_wine_prefix_check() {
     local entry target
     [[ -d $WINEPREFIX/drive_c ]] || zel2_die "the Wine prefix $WINEPREFIX has no drive C:"
     for entry in "$WINEPREFIX"/dosdevices/*; do
         [[ ${entry##*/} == c: ]] || rm -f "$entry"
     done
+    if [[ -n ${ZEL2_WINE_FULL_DISK:-} ]]; then
+        [[ $ZEL2_WINE_FULL_DISK == "$zel2_wine_build"/* ]] ||
+            zel2_die "the full disk $ZEL2_WINE_FULL_DISK lies outside the build folder"
+        ln -s "$ZEL2_WINE_FULL_DISK" "$WINEPREFIX/dosdevices/f:"
+    fi
     while IFS= read -r entry; do
         target=$(readlink -f "$entry" || true)
         [[ $target == "$zel2_wine_build"/* ]] ||
@@ -133,29 +139,67 @@ zel2_wine_prefix_check() {
     done < <(find "$WINEPREFIX" "$HOME" -type l)
 }
 
-# The server socket folder of the prefix; its socket is there while its server runs. Debian's Wine
-# names its temporary folder in the prefix's file "wineserver".
-zel2_wine_server_dir() {
-    local dev ino base
-    read -r dev ino < <(stat -L -c '%d %i' "$WINEPREFIX")
-    if [[ -f $WINEPREFIX/wineserver ]]; then
-        base=${TMPDIR:-/tmp}/$(<"$WINEPREFIX/wineserver")
-    else
-        base=${TMPDIR:-/tmp}/.wine-$(id -u)
-    fi
-    printf '%s/server-%x-%x' "$base" "$dev" "$ino"
+# The ids of the Wine processes (loader, server or emulator) whose environment names this prefix.
+zel2_wine_prefix_pids() {
+    local environ pid exe
+    while IFS= read -r environ; do
+        pid=${environ#/proc/}
+        pid=${pid%/environ}
+        exe=$(readlink "/proc/$pid/exe" 2>/dev/null) || continue
+        [[ ${exe##*/} == wine* || ${exe##*/} == qemu* ]] && printf '%s %s\n' "$pid" "${exe##*/}"
+    done < <(grep -lzxF "WINEPREFIX=$WINEPREFIX" /proc/[0-9]*/environ 2>/dev/null)
+}
+
+# The id of the prefix's running server, or nothing. A server that died leaves its socket behind,
+# so the process is asked for, not the socket.
+zel2_wine_server_pid() {
+    local pid exe
+    while read -r pid exe; do
+        [[ $exe != wineserver* ]] || {
+            echo "$pid"
+            return 0
+        }
+    done < <(zel2_wine_prefix_pids)
+}
+
+# Whether the process $1 runs: a zombie has ended, though it still answers to kill -0.
+zel2_process_alive() {
+    local stat
+    { stat=$(<"/proc/$1/stat"); } 2>/dev/null || return 1
+    stat=${stat##*) }
+    [[ ${stat%% *} != Z ]]
 }
 
 # Starts the prefix's server and background processes, with their output away from ours: they inherit
 # it, and a pipe that stays open would keep CTest waiting. $1 is how long the server stays after its
 # last program ends (empty: until zel2_wine_stop).
 zel2_wine_start() {
-    [[ ! -S $(zel2_wine_server_dir)/socket ]] || return 0
+    [[ -z $(zel2_wine_server_pid) ]] || return 0
     "$WINESERVER" "-p${1:-}" </dev/null >/dev/null 2>&1 || true
     (cd "$WINEPREFIX/drive_c" && zel2_wine cmd.exe /c exit) </dev/null >>"$zel2_wine_build/wineprefix.log" 2>&1 ||
         zel2_die "the Wine prefix $WINEPREFIX does not start; see $zel2_wine_build/wineprefix.log"
 }
 
+# Stops the prefix's server and every process of the prefix. A process that had not reached the
+# server yet when it went (one being started on a busy machine) stays behind without one, or starts
+# a server of its own, so the stop waits a while for the server's end and then ends whatever still
+# runs in the prefix, by id.
 zel2_wine_stop() {
-    [[ ! -d $WINEPREFIX ]] || "$WINESERVER" -k >/dev/null 2>&1 || true
+    [[ -d $WINEPREFIX ]] || return 0
+    "$WINESERVER" -k >/dev/null 2>&1 || true
+    timeout 60 "$WINESERVER" -w >/dev/null 2>&1 || true
+    zel2_wine_end_leftovers
+}
+
+# Kills, by id, the Wine processes of this prefix.
+zel2_wine_end_leftovers() {
+    local round pid exe found
+    for round in 1 2 3 4 5; do
+        found=()
+        while read -r pid exe; do found+=("$pid"); done < <(zel2_wine_prefix_pids)
+        [[ ${#found[@]} -gt 0 ]] || return 0
+        [[ $round -gt 1 ]] || zel2_say "ending ${#found[@]} Wine processes that outlived the server of ${WINEPREFIX#"$zel2_root"/}"
+        kill -KILL "${found[@]}" 2>/dev/null || true
+        sleep 0.2
+    done
 }

@@ -31,12 +31,26 @@ TEST(ParallelFor, CallsEachIndexOnce) {
 }
 
 TEST(ParallelFor, UsesOtherThreadsAndWaitsForThem) {
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    const bool helpersWanted = system.dwNumberOfProcessors > 1;
+    const DWORD caller = GetCurrentThreadId();
     std::mutex lock;
     std::set<DWORD> threads;
     std::atomic<int> running{0};
+    std::atomic<bool> helped{false};
+    bool callerWaited = false;  // the caller's own
     Concurrency::parallel_for(0, 64, [&](int) {
         ++running;
         Sleep(2);
+        if (GetCurrentThreadId() != caller) {
+            helped = true;
+        } else if (helpersWanted && !callerWaited) {
+            // However late a busy machine starts the pool's threads, the caller leaves them work;
+            // a loop that never uses them goes on after a minute.
+            callerWaited = true;
+            for (int waits = 0; !helped && waits < 6000; ++waits) Sleep(10);
+        }
         {
             const std::lock_guard guard(lock);
             threads.insert(GetCurrentThreadId());
@@ -44,9 +58,7 @@ TEST(ParallelFor, UsesOtherThreadsAndWaitsForThem) {
         --running;
     });
     EXPECT_EQ(running.load(), 0);  // nothing of the loop runs after it returned
-    SYSTEM_INFO system;
-    GetSystemInfo(&system);
-    if (system.dwNumberOfProcessors > 1) {
+    if (helpersWanted) {
         EXPECT_GT(threads.size(), 1u);
     }
 }

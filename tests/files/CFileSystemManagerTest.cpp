@@ -472,6 +472,44 @@ TEST(FileSystemManager, AStoppedMoveKeepsTheSourceAlsoOverAnExistingDestination)
     }
 }
 
+TEST(FileSystemManager, AMoveWhoseSourceCannotBeRecycledChangesNothing) {
+    using Recycling = CMemoryFileSystem::Recycling;
+    for (const Recycling recycling : {Recycling::refuses, Recycling::fails}) {
+        for (const bool destinationExists : {false, true}) {
+            for (const bool fileSystemCopies : {false, true}) {
+                const std::string what = std::string(recycling == Recycling::fails ? "failing" : "refusing") +
+                                         (destinationExists ? ", over a file" : "") +
+                                         (fileSystemCopies ? ", copied by the file system" : "");
+                OneFileSystem setup;
+                setup.fs->copies = fileSystemCopies;
+                setup.fs->addFile("/a", "new");
+                setup.fs->addFile("/src/f", "new");
+                if (destinationExists) {
+                    setup.fs->addFile("/b", "old");
+                    setup.fs->addFile("/dst/g", "old");
+                }
+                const std::string before = setup.fs->tree();
+                setup.fs->recycling = recycling;
+                const auto answers = [&](const std::function<bool()>& move) {
+                    try {
+                        return move();
+                    } catch (const CError&) {
+                        return false;
+                    }
+                };
+                EXPECT_FALSE(answers([&] {
+                    return setup.manager->moveFile(setup.uri("/a").get(), setup.uri("/b").get(), true);
+                })) << what;
+                EXPECT_FALSE(answers([&] {
+                    return setup.manager->moveFolder(setup.uri("/src/").get(), setup.uri("/dst/").get(),
+                                                     true);
+                })) << what;
+                EXPECT_EQ(setup.fs->tree(), before) << what;
+            }
+        }
+    }
+}
+
 TEST(FileSystemManager, NeverCopiesOrMovesAFileOntoItself) {
     // Spellings of one file: the same text, letter case, dot segments, an escape, a fragment.
     const char* const spellings[] = {"mem:/d/f", "MEM:/D/F", "mem:/d/./x/../f", "mem:/d/%66",

@@ -173,5 +173,78 @@ TEST_F(Unloading, ThePumpingThreadOutlivesAnUnloadFromAnotherThread) {
     EXPECT_EQ(after.threads, before.threads);
 }
 
+/// A host window whose one message takes its time. Posted as the library's tick is dispatched, the
+/// message is pumped by the tick's own step, so the library's code lies beneath it on the stack.
+class SlowWindow {
+public:
+    static constexpr UINT slowMessage = WM_APP + 7;
+    static constexpr DWORD holdMilliseconds = 2000;
+
+    SlowWindow() {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = procedure;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = L"zel2 test slow window";
+        RegisterClassW(&windowClass);
+        window_ = CreateWindowExW(0, windowClass.lpszClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                  windowClass.hInstance, nullptr);
+    }
+    ~SlowWindow() { DestroyWindow(window_); }
+    SlowWindow(const SlowWindow&) = delete;
+    SlowWindow& operator=(const SlowWindow&) = delete;
+
+    HWND handle() const { return window_; }
+    static inline std::atomic<bool> entered{false};
+    static inline std::atomic<bool> left{false};
+
+private:
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message != slowMessage) return DefWindowProcW(window, message, wParam, lParam);
+        entered = true;
+        Sleep(holdMilliseconds);
+        left = true;
+        return 0;
+    }
+
+    HWND window_ = nullptr;
+};
+
+TEST_F(Unloading, AnUnloadFromAnotherThreadWaitsForATickUnderWay) {
+    std::unique_ptr<host::CPluginLibrary> library;
+    std::atomic<bool> stopping{false};
+    std::atomic<DWORD> pumpingId{0};
+    std::thread pumping([&] {
+        pumpingId = GetCurrentThreadId();
+        library = load();
+        work(*library->plugin(), *host, *log);
+        const SlowWindow slow;
+        bool posted = false;
+        MSG message;
+        while (!stopping && GetMessageW(&message, nullptr, 0, 0) > 0) {
+            // The library's timer ticks with the id 17 for a window of its own.
+            if (!posted && message.message == WM_TIMER && message.wParam == 17 &&
+                message.hwnd != slow.handle()) {
+                PostMessageW(slow.handle(), SlowWindow::slowMessage, 0, 0);
+                posted = true;
+            }
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    });
+    const auto deadline = std::chrono::steady_clock::now() + 120s;
+    while (!SlowWindow::entered && std::chrono::steady_clock::now() < deadline) Sleep(5);
+    EXPECT_TRUE(SlowWindow::entered) << "no tick of the library reached the slow window";
+    if (SlowWindow::entered) {
+        // The pumping thread is inside the library's step now; the unload must wait for it.
+        library.reset();
+        EXPECT_TRUE(SlowWindow::left) << "the library went while its tick was under way";
+        expectPluginGone("after the unload during a tick");
+    }
+    stopping = true;
+    PostThreadMessageW(pumpingId, WM_NULL, 0, 0);
+    pumping.join();
+    library.reset();
+}
+
 }  // namespace
 }  // namespace zel2::test

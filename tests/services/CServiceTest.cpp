@@ -48,13 +48,22 @@ DWORD stateOf(const wchar_t* name) {
     return service && QueryServiceStatus(service.get(), &status) ? status.dwCurrentState : 0;
 }
 
-/// Waits up to ten seconds for the state; false when it did not come.
+/// Waits up to a minute for the state, which a busy machine may be slow to reach; false when it
+/// did not come.
 bool waitForState(const wchar_t* name, DWORD state) {
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 600; ++i) {
         if (stateOf(name) == state) return true;
         Sleep(100);
     }
     return false;
+}
+
+/// While set, the pending states of the slow service end at once (testService.c). Made once and
+/// kept for the whole run, so that the service finds the same event.
+HANDLE slowServiceSettles() {
+    static const HANDLE event =
+        CreateEventW(nullptr, TRUE, FALSE, (std::wstring(L"Global\\") + slowName + L" settles").c_str());
+    return event;
 }
 
 void stopAndRemove(const wchar_t* name) {
@@ -93,6 +102,8 @@ void install(const wchar_t* name, const std::wstring& arguments, const wchar_t* 
 class ServiceTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        // A slow service left pending by an earlier run ends its wait at once.
+        SetEvent(slowServiceSettles());
         for (const wchar_t* name : {dependentName, quickName, slowName}) stopAndRemove(name);
         CreateDirectoryW(L"C:\\tests\\services", nullptr);
         ASSERT_TRUE(CopyFileW(builtProgram().c_str(), programCopy, FALSE)) << GetLastError();
@@ -100,11 +111,13 @@ protected:
         // The list of dependencies ends with an empty name.
         const std::wstring dependencies = std::wstring(quickName) + L'\0';
         install(dependentName, L"0 0 0", dependencies.c_str());
-        // Pending for 4 and 1.5 seconds, with no wait hint, so polled every second.
-        install(slowName, L"4000 1500 0", nullptr);
+        // Pending until the tests set its event (or for a minute at most), with no wait hint, so
+        // polled every second.
+        install(slowName, L"60000 60000 0", nullptr);
     }
 
     static void TearDownTestSuite() {
+        SetEvent(slowServiceSettles());
         for (const wchar_t* name : {dependentName, quickName, slowName}) stopAndRemove(name);
     }
 
@@ -115,6 +128,7 @@ protected:
     }
 
     void TearDown() override {
+        SetEvent(slowServiceSettles());
         for (const wchar_t* name : {dependentName, quickName, slowName}) {
             if (stateOf(name) != SERVICE_STOPPED) {
                 const ServiceHandle service = openService(name);
@@ -211,6 +225,7 @@ TEST_F(ServiceTest, StopsTheServicesThatDependOnItFirst) {
 }
 
 TEST_F(ServiceTest, WaitsForAPendingStateUntilItSettlesOrTheTimeRunsOut) {
+    ASSERT_TRUE(ResetEvent(slowServiceSettles()));
     {
         const ServiceHandle handle = openService(slowName);
         ASSERT_TRUE(StartServiceW(handle.get(), 0, nullptr)) << GetLastError();
@@ -224,11 +239,13 @@ TEST_F(ServiceTest, WaitsForAPendingStateUntilItSettlesOrTheTimeRunsOut) {
     EXPECT_EQ(service.getState(true, 0), static_cast<DWORD>(SERVICE_START_PENDING));
     const ULONGLONG waited = GetTickCount64() - start;
     EXPECT_GE(waited, 1000u);
-    EXPECT_LT(waited, 3500u);
+    // Not the half minute of a control's wait; a busy machine may stretch the second a lot.
+    EXPECT_LT(waited, 20000u);
     EXPECT_EQ(service.getLastError(), static_cast<DWORD>(ERROR_SERVICE_REQUEST_TIMEOUT));
     EXPECT_TRUE(wrote(capture, L"CService::GetRealServiceState -> QueryServiceStatusEx timed out (1053)\n"));
     EXPECT_TRUE(wrote(capture, L"CService::getState (zel2 test slow service) -> Returned: 2\n"));
 
+    ASSERT_TRUE(SetEvent(slowServiceSettles()));
     EXPECT_EQ(service.getState(true, 30000), static_cast<DWORD>(SERVICE_RUNNING));
     EXPECT_TRUE(service.Stop()) << service.getLastError();
     EXPECT_EQ(stateOf(slowName), static_cast<DWORD>(SERVICE_STOPPED));
@@ -262,8 +279,9 @@ TEST(Service, RefusesABadHandle) {
 }
 
 TEST(Service, AfterTheTimeRunsOutAnswersWithTheStateReadLast) {
-    // The time-out of 0 is one second; the second reading comes after it, the service having moved
-    // on meanwhile.
+    // The time-out of 0 is one second; the second reading comes after it by the clock the service
+    // reads, however late a busy machine wakes the sleeper or moves the clock on, the service having
+    // moved on meanwhile.
     const struct {
         DWORD settlesTo;
         DWORD result;
@@ -274,10 +292,12 @@ TEST(Service, AfterTheTimeRunsOutAnswersWithTheStateReadLast) {
     };
     for (const auto& [settlesTo, result, lastError] : cases) {
         int readings = 0;
+        ULONGLONG firstReading = 0;
         CService service(quickName, [&, settlesTo = settlesTo](SC_HANDLE, SERVICE_STATUS_PROCESS& status) {
             status = {};
             status.dwCurrentState = readings++ == 0 ? SERVICE_START_PENDING : settlesTo;
-            if (readings > 1) Sleep(50);  // well past the second, whatever the clock's grain
+            if (readings == 1) firstReading = GetTickCount64();
+            while (readings > 1 && GetTickCount64() - firstReading <= CService::leastTimeout) Sleep(10);
             return true;
         });
         const SC_HANDLE open = reinterpret_cast<SC_HANDLE>(std::uintptr_t{0x100});

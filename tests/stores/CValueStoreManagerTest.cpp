@@ -95,7 +95,7 @@ TEST(ValueStoreManager, AFactorysErrorPassesAndReleasesTheManager) {
     auto other = std::async(std::launch::async, [&] {
         return manager->createValueStore(CURI("x:it").clone().get(), 1) != nullptr;
     });
-    ASSERT_EQ(other.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_EQ(other.wait_for(std::chrono::seconds(120)), std::future_status::ready);  // a held lock: never
     EXPECT_TRUE(other.get());
 }
 

@@ -427,9 +427,16 @@ void CMemoryFileSystem::copyFile(IURI* source, IURI* destination, bool overwrite
     addFile(keyOf(destination), bytes);
 }
 
+bool CMemoryFileSystem::keepsRecycled() const {
+    if (recycling == Recycling::fails)
+        throw CError(String("the recycle bin takes nothing"), String(nullStringTag));
+    return recycling == Recycling::recycles;
+}
+
 bool CMemoryFileSystem::deleteFile(IURI* uri, bool toRecycleBin) {
     const std::string key = keyOf(uri);
     record("deleteFile", key + (toRecycleBin ? " recycle" : ""));
+    if (toRecycleBin && !keepsRecycled()) return false;
     const Entry* entry = find(key);
     if (!entry || entry->folder) return false;
     entries_.erase(key);
@@ -439,6 +446,7 @@ bool CMemoryFileSystem::deleteFile(IURI* uri, bool toRecycleBin) {
 bool CMemoryFileSystem::deleteFolder(IURI* uri, bool toRecycleBin) {
     const std::string key = keyOf(uri);
     record("deleteFolder", key + (toRecycleBin ? " recycle" : ""));
+    if (toRecycleBin && !keepsRecycled()) return false;
     const Entry* entry = find(key);
     if (!entry || !entry->folder || !childrenOf(key).empty()) return false;
     entries_.erase(key);
@@ -448,6 +456,7 @@ bool CMemoryFileSystem::deleteFolder(IURI* uri, bool toRecycleBin) {
 bool CMemoryFileSystem::deleteFolderTree(IURI* uri, bool toRecycleBin) {
     const std::string key = keyOf(uri);
     record("deleteFolderTree", key + (toRecycleBin ? " recycle" : ""));
+    if (toRecycleBin && !keepsRecycled()) return false;
     const Entry* entry = find(key);
     if (!entry || !entry->folder) return false;
     for (auto it = entries_.begin(); it != entries_.end();) {

@@ -55,6 +55,10 @@ public:
 
     std::shared_ptr<std::vector<std::string>> calls = std::make_shared<std::vector<std::string>>();
     bool copies = false;
+    /// What a deletion to the recycle bin does: it recycles, answers false and leaves the entry,
+    /// or throws CError and leaves it, as a system recycle bin that cannot take the entry does.
+    enum class Recycling { recycles, refuses, fails };
+    Recycling recycling = Recycling::recycles;
 
     bool handlesURI(IURI* uri) override;
     /// True for this file system's name.
@@ -109,6 +113,8 @@ public:
     std::vector<std::string> childrenOf(const std::string& key) const;
     void record(const std::string& operation, const std::string& argument = "");
     std::string uriText(const std::string& key, bool folder) const;
+    /// Whether a deletion to the recycle bin goes ahead; throws where recycling fails.
+    bool keepsRecycled() const;
     Entry& makeFile(const std::string& key);
 
 private:

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/scriptedListener.h"
@@ -156,6 +159,11 @@ TEST(CSystemFiles, CleansFileNames) {
         {L"C:/x", L"", L"Cx"},                                     // the empty replacement removes
         {L"a?b", L"[?]", L"a[?]b"},                                // the replacement itself is not cleaned
         {L"...", L"_", L""},
+        // A device's name would send what is written to the device: its first character goes.
+        {L"nul.txt", L"_", L"_ul.txt"},
+        {L"Con", escape, L"%43on"},
+        {L"aux. .", L"_", L"_ux"},
+        {L"console", L"_", L"console"},
     };
     for (const auto& [text, replacement, cleaned] : cases) {
         const String result = ISystem::get()->cleanFileName(text, replacement);
@@ -169,10 +177,12 @@ TEST(CSystemFiles, CleansPathsKeepingTheirSlashesAndTheDriveColon) {
         bool allowDriveColon;
         const wchar_t* cleaned;
     } cases[] = {
-        {L"C:/a/b?c", true, L"C:/a/b_c"}, {L"C:/a/b?c", false, L"C_/a/b_c"},
+        {L"C:/a/b?c", true, L"C:/a/b_c"},
+        {L"C:/a/b?c", false, L"C_/a/b_c"},
         {L"/C:/a:b", true, L"/C:/a_b"},  // a URI's path puts the drive after "/"
         {L"ab:/c", true, L"ab_/c"},      // not at the drive's place
         {L"a\\b/c. ", true, L"a_b/c"},
+        {L"C:/aux/lpt1.txt/com10", true, L"C:/_ux/_pt1.txt/com10"},  // each component, not only the last
     };
     for (const auto& [text, allowDriveColon, cleaned] : cases) {
         const String result = ISystem::get()->cleanPath(text, L"_", allowDriveColon);
@@ -180,6 +190,103 @@ TEST(CSystemFiles, CleansPathsKeepingTheirSlashesAndTheDriveColon) {
     }
     EXPECT_TRUE(
         ISystem::get()->cleanPath(L"C:/a|b", String(nullStringTag), true)->equals(L"C:/a%7Cb", 0, -1));
+}
+
+/// The cleaning rule, written apart from the code, over UTF-8 text whose forbidden characters are
+/// all ASCII: each forbidden character becomes "_", trailing blanks and dots and leading blanks go,
+/// and each name that a device has (the part before its first dot or colon, without trailing
+/// blanks, in any letter case) loses its first character to "_".
+std::string modelClean(const std::string& text, bool keepSlashes) {
+    std::string cleaned;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        const bool forbidden = u < 32 || u == 127 ||
+                               std::string_view("<>:\"\\|?*").find(c) != std::string_view::npos ||
+                               (c == '/' && !keepSlashes);
+        cleaned += forbidden ? '_' : c;
+    }
+    while (!cleaned.empty() && (cleaned.back() == ' ' || cleaned.back() == '.')) cleaned.pop_back();
+    cleaned.erase(0, cleaned.find_first_not_of(' ') == std::string::npos ? cleaned.size()
+                                                                         : cleaned.find_first_not_of(' '));
+    const auto namesADevice = [](std::string name) {
+        name = name.substr(0, name.find_first_of(".:"));
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (name == "CON" || name == "PRN" || name == "AUX" || name == "NUL") return true;
+        return name.size() == 4 && (name.starts_with("COM") || name.starts_with("LPT")) && name[3] >= '1' &&
+               name[3] <= '9';
+    };
+    std::string result;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = cleaned.find('/', start);
+        std::string name = cleaned.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (namesADevice(name)) name[0] = '_';
+        result += name;
+        if (end == std::string::npos) break;
+        result += '/';
+        start = end + 1;
+    }
+    return result;
+}
+
+TEST(CSystemFiles, CleansRandomTextAsTheRuleSays) {
+    const std::vector<std::string> pieces = {
+        "nul", "CON", "aux", "com1", "LPT9", "COM0", "prn.", "a",  "b",    " ",        ".",     "/",
+        "\\",  ":",   "?",   "*",    "<",    "|",    "\"",   "\t", "\x7f", "\xC3\xA9", "x.txt", "lpt3 .log"};
+    const unsigned seed = static_cast<unsigned>(GetTickCount());
+    std::mt19937 random(seed);
+    for (int trial = 0; trial < 500; ++trial) {
+        std::string text;
+        for (int k = std::uniform_int_distribution<int>(1, 6)(random); k > 0; --k)
+            text += pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(random)];
+        const String input = vora::test::utf8(text.c_str());
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", text '" + text + "'");
+        EXPECT_EQ(toUtf8(sys().cleanFileName(input, "_")), modelClean(text, false));
+        EXPECT_EQ(toUtf8(sys().cleanPath(input, "_", false)), modelClean(text, true));
+    }
+}
+
+TEST(CSystemFiles, MakesUniqueFilesOfRandomPrefixesOnlyInTheirFolder) {
+    const ScratchFolder folder("unique");
+    const P<IURI> base = folderURI(folder.pathOf(L"in"));
+    sys().createFolderWithParents(base.get(), false);
+    const std::vector<std::string> pieces = {"nul", "Con.", "a", " ", "..", ".",       "/",
+                                             "\\",  ":",    "?", "#", "%",  "\xC3\xA9"};
+    const unsigned seed = static_cast<unsigned>(GetTickCount());
+    std::mt19937 random(seed);
+    int made = 0;
+    for (int trial = 0; trial < 40; ++trial) {
+        std::string prefix;
+        for (int k = std::uniform_int_distribution<int>(1, 3)(random); k > 0; --k)
+            prefix += pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(random)];
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", prefix '" + prefix + "'");
+        const bool fits = prefix.find_first_of("/\\:?") == std::string::npos;
+        try {
+            const P<IURI> file = sys().createUniqueFile(base.get(), vora::test::utf8(prefix.c_str()), ".t");
+            ++made;
+            EXPECT_TRUE(fits);
+            EXPECT_EQ(pathOf(file->getParentURI()), folder.pathOf(L"in\\"));
+            const std::string name = toUtf8(file->getName());
+            // A name that cleaning keeps; leading blanks are the prefix's own, and a device's name
+            // after them is none.
+            if (name[0] != ' ') {
+                EXPECT_EQ(modelClean(name, false), name);
+            }
+            EXPECT_EQ(contents(pathOf(file)), "");
+        } catch (const CInvalidArgError&) {
+            EXPECT_FALSE(fits);
+        }
+    }
+    EXPECT_EQ(listing(folder.path()), "in/");
+    int files = 0;
+    WIN32_FIND_DATAW entry;
+    const HANDLE search = FindFirstFileW((folder.pathOf(L"in") + L"\\*").c_str(), &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+        do files += (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? 0 : 1;
+        while (FindNextFileW(search, &entry));
+        FindClose(search);
+    }
+    EXPECT_EQ(files, made) << "seed " << seed;
 }
 
 TEST(CSystemFiles, MakesUniqueFilesInAFolderItMakesFirst) {
@@ -199,6 +306,39 @@ TEST(CSystemFiles, MakesUniqueFilesInAFolderItMakesFirst) {
         EXPECT_EQ(pathOf(file->getParentURI()), folder.pathOf(L"a\\b\\"));
     }
     EXPECT_FALSE(first->equals(second));
+}
+
+TEST(CSystemFiles, MakesUniqueNamesOnlyInTheirFolder) {
+    const ScratchFolder folder("unique");
+    const P<IURI> base = folderURI(folder.pathOf(L"g3\\base"));
+    sys().createFolderWithParents(base.get(), false);
+    const struct {
+        const char* prefix;
+        const char* suffix;
+    } cases[] = {
+        {"../", ".climb"}, {"..\\", ""}, {"a/../../", ""}, {"/", ""},  {"//server/share/", ""},
+        {"", "/../x"},     {"", "\\y"},  {"C:", ""},       {"a?", ""}, {"", "\t"},
+    };
+    for (const auto& [prefix, suffix] : cases) {
+        EXPECT_THROW(sys().createUniqueFile(base.get(), prefix, suffix), CInvalidArgError)
+            << prefix << suffix;
+        EXPECT_THROW(sys().createUniqueFolder(base.get(), prefix, suffix), CInvalidArgError)
+            << prefix << suffix;
+    }
+    EXPECT_EQ(listing(folder.path()), "g3/");
+    EXPECT_EQ(listing(folder.pathOf(L"g3")), "base/");
+    EXPECT_EQ(listing(folder.pathOf(L"g3\\base")), "");
+
+    // What a URI would read as an escape, a query or a fragment is part of the name, and a name that
+    // would be a device's is cleaned.
+    const P<IURI> odd = sys().createUniqueFolder(base.get(), "50% #", "");
+    EXPECT_EQ(toUtf8(odd->getBaseName()).substr(0, 5), "50% #");
+    EXPECT_TRUE(isFolder(pathOf(odd)));
+    const P<IURI> device = sys().createUniqueFile(base.get(), "NUL.", ".txt");
+    const std::string name = toUtf8(device->getName());
+    EXPECT_EQ(name.substr(0, 4), "_UL.") << name;
+    EXPECT_EQ(contents(pathOf(device)), "");
+    EXPECT_EQ(listing(folder.pathOf(L"g3\\base")), toUtf8(odd->getBaseName()) + "/ " + name);
 }
 
 TEST(CSystemFiles, MakesUniqueFoldersWithTheirParents) {
@@ -462,6 +602,12 @@ TEST(CSystemFiles, MakesLocalCopiesUnderFreeCleanedNames) {
     ASSERT_TRUE(first);
     EXPECT_EQ(toUtf8(first->getName()), "a_b.txt");
     EXPECT_EQ(contents(pathOf(first)), "one");
+    // A device's name would send the copy to the device.
+    memory.fs->addFile("/d/NUL.txt", "four");
+    const P<IURI> device = sys().makeLocalCopy(into.get(), memory.fs->uri("/d/NUL.txt").get(), nullptr);
+    ASSERT_TRUE(device);
+    EXPECT_EQ(toUtf8(device->getName()), "_UL.txt");
+    EXPECT_EQ(contents(pathOf(device)), "four");
 
     const struct {
         const char* source;

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "support/valuesSupport.h"
 #include "vora/core/P.h"
 #include "vora/values/TSimpleArray.h"
@@ -38,16 +36,20 @@ TEST(TSimpleArray, BulkGrowthJumpsToWhatIsNeeded) {
 
 TEST(TSimpleArray, AppendingIsLinear) {
     constexpr int appends = 1000000;
-    constexpr auto budget = std::chrono::milliseconds(500);
+    // A block that grows twofold from 10 slots reaches a million in 17 steps; one that grew by the
+    // step would take 100,000, each moving every item. Counted, not timed, so that a busy machine
+    // cannot tip it.
+    constexpr int mostReallocations = 40;
     const P<CItem> item = newObject<CItem>('W');
     Array array(10);
-    const auto start = std::chrono::steady_clock::now();
-    // Stepped reallocation would take minutes: give up as soon as the budget is spent.
-    for (int k = 0; k < appends && (k % 4096 != 0 || std::chrono::steady_clock::now() - start < budget);
-         ++k) {
+    int reallocations = 0;
+    // Stepped reallocation would take minutes: give up as soon as the count is past the bound.
+    for (int k = 0; k < appends && reallocations <= mostReallocations; ++k) {
+        const int before = array.allocated();
         array.add(P<IBase>(item.get()));
+        if (array.allocated() != before) ++reallocations;
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, budget);
+    EXPECT_LE(reallocations, mostReallocations);
     ASSERT_EQ(array.count(), appends);
     EXPECT_EQ(array.capacity(), appends);  // still the stepped value
     EXPECT_EQ(item->references(), appends + 1);

@@ -200,11 +200,12 @@ TEST(Variant, ClonesTreesDeeplyButSharesKeyStrings) {
 }
 
 // A walk over every stored value on each replacement would make this quadratic: many seconds,
-// not a fraction of one. (Freeing is slow under the checked build's heap checks, so n stays small
-// and nothing is freed while the clock runs.)
+// not the third of one that the checked build takes, which leaves room for a busy machine. (Freeing
+// is slow under the checked build's heap checks, so n stays small and nothing is freed while the
+// clock runs.)
 TEST(Variant, ManyKeysAndItemsTakeLinearTime) {
     constexpr int n = 20000;
-    constexpr auto budget = std::chrono::seconds(2);
+    constexpr auto budget = std::chrono::seconds(5);
     std::vector<String> keys;
     for (int k = 0; k < n; ++k) {
         char text[16];

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -36,6 +37,20 @@ constexpr int shareReadWrite = IStreamFactory::shareReadWrite;
 constexpr int openExisting = IStreamFactory::openExisting;
 constexpr int createAlways = IStreamFactory::createAlways;
 constexpr int openOrCreate = IStreamFactory::openOrCreate;
+constexpr int replaceOnClose = IStreamFactory::replaceOnClose;
+
+/// The names in the current folder that start with the scratch file's name, sorted.
+std::vector<std::wstring> namesBeside(const ScratchFile& file) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW entry;
+    const HANDLE search = FindFirstFileW((file.name() + L"*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do names.push_back(entry.cFileName);
+    while (FindNextFileW(search, &entry));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 P<CDiskIOStream> openIO(IURI* uri, int shareMode = shareNone, int creation = openOrCreate,
                         int access = CDiskIOStream::accessReadWrite, bool deleteOnClose = false) {
@@ -406,6 +421,83 @@ TEST(DiskStream, AWriteThatStoresOnlyPartIsAnError) {
         EXPECT_EQ(toUtf8(error.getDescription()),
                   "Only 1 of 2 bytes could be written to '" + toUtf8(file.uri()->toString()) + "'.");
     }
+}
+
+TEST(DiskStream, AReplacingStreamReplacesTheFileInOneStepWhenClosed) {
+    for (const bool existing : {true, false}) {
+        ScratchFile file("disk-replace");
+        if (existing) file.write("old-old");
+        const P<CDiskOutStream> out =
+            newObject<CDiskOutStream>(file.uri().get(), shareNone, replaceOnClose, false);
+        writeText(*out, "new");
+        // Until the close, the file is the old one and the new text is a file of its own beside it.
+        if (existing) {
+            EXPECT_EQ(file.read(), "old-old");
+        }
+        EXPECT_EQ(file.exists(), existing);
+        ASSERT_EQ(namesBeside(file).size(), existing ? 2u : 1u);
+        EXPECT_EQ(toUtf8(out->getURI()->toString()), toUtf8(file.uri()->toString()));
+        out->close();
+        EXPECT_EQ(file.read(), "new") << existing;
+        EXPECT_EQ(namesBeside(file), std::vector<std::wstring>{file.name()}) << existing;
+        EXPECT_TRUE(out->isClosed());
+        out->close();
+    }
+}
+
+TEST(DiskStream, AReplacingStreamThatFailsOrGoesUnclosedLeavesTheFileAsItWas) {
+    ScratchFile probe("disk-replace-probe");
+    const std::int64_t position = partialWritePosition(probe);
+    ScratchFile file("disk-replace");
+    file.write("old-old");
+    {
+        const P<CDiskIOStream> io =
+            openIO(file.uri().get(), shareNone, replaceOnClose, CDiskIOStream::accessReadWrite);
+        writeText(*io, "new");
+    }
+    EXPECT_EQ(file.read(), "old-old");
+    EXPECT_EQ(namesBeside(file), std::vector<std::wstring>{file.name()});
+
+    if (position == 0) GTEST_SKIP() << "this file system stores no partial write";
+    const P<CDiskIOStream> io = openIO(file.uri().get(), shareNone, replaceOnClose);
+    writeText(*io, "new");
+    io->seek(position);
+    try {
+        writeText(*io, "ab");
+        ADD_FAILURE() << "a write that stored one byte of two passed";
+    } catch (const CStreamError& error) {
+        // The error names the file the caller asked for, not the new one.
+        EXPECT_EQ(toUtf8(error.getDescription()),
+                  "Only 1 of 2 bytes could be written to '" + toUtf8(file.uri()->toString()) + "'.");
+    }
+    // A later write that succeeds makes the text no more whole: the close replaces nothing.
+    io->seek(0);
+    writeText(*io, "x");
+    io->close();
+    EXPECT_EQ(file.read(), "old-old");
+    EXPECT_EQ(namesBeside(file), std::vector<std::wstring>{file.name()});
+}
+
+TEST(DiskStream, AReplacingStreamMeetsTheOldFileAsCreateAlwaysWould) {
+    ScratchFile file("disk-replace");
+    file.write("old");
+    SetFileAttributesW(file.path().c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_THROW(newObject<CDiskOutStream>(file.uri().get(), shareNone, replaceOnClose, false),
+                 CFileAccessDeniedError);
+    SetFileAttributesW(file.path().c_str(), FILE_ATTRIBUTE_NORMAL);
+    {
+        const UniqueHandle held = file.hold(GENERIC_READ, FILE_SHARE_READ);
+        // Sharing everything waits for nobody: the holder's refusal comes at once.
+        EXPECT_THROW(newObject<CDiskOutStream>(file.uri().get(), shareReadWrite, replaceOnClose, false),
+                     CError);
+    }
+    EXPECT_THROW(newObject<CDiskOutStream>(file.uri().get(), shareNone, replaceOnClose, true),
+                 CInvalidArgError);
+    const P<IURI> missingFolder = test::fileURI(file.path() + L"-missing\\f.txt");
+    EXPECT_THROW(newObject<CDiskOutStream>(missingFolder.get(), shareNone, replaceOnClose, false),
+                 CFileNotFoundError);
+    EXPECT_EQ(file.read(), "old");
+    EXPECT_EQ(namesBeside(file), (std::vector<std::wstring>{file.name()}));
 }
 
 TEST(DiskStream, MarkersHoldAPositionForAnyDiskStream) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <thread>
@@ -219,6 +222,102 @@ TEST(SystemLoop, AWorkerMayRemoveItselfAndAnotherDuringAStep) {
     system->run();
     system->run();
     EXPECT_EQ(journal, (Journal{"newer"}));
+}
+
+/// Waits on the calling thread, not pumping, until done() holds; false when the limit passed first.
+bool waitUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + test::generousLimit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        Sleep(5);
+    }
+    return true;
+}
+
+TEST(SystemLoop, AWorkerSlowerThanTheTickKeepsTheStackFlatAndTheQuitHeard) {
+    // Each run outlasts the period, so a tick is always due when the step pumps the messages.
+    const struct {
+        int interval;  // of the worker: 0 gives the idle tick of 100 ms
+        DWORD workMilliseconds;
+        int runsBeforeQuit;
+    } cases[] = {{0, 150, 6}, {20, 30, 20}};
+    // Steps nested one in another grow the stack by a few KB each; steps side by side do not.
+    constexpr std::uintptr_t stackSpreadLimit = 4096;
+    // Runs slow only so far, so that a loop whose steps nested unwinds at last and the test ends.
+    constexpr int slowRunsAfterQuit = 10;
+    for (const auto& [interval, workMilliseconds, runsBeforeQuit] : cases) {
+        const P<CSystem> system = newObject<CSystem>();
+        std::atomic<int> runs{0};
+        std::uintptr_t lowest = UINTPTR_MAX;
+        std::uintptr_t highest = 0;
+        const P<CWorker> worker = newObject<CWorker>(
+            interval, [&, workMilliseconds = workMilliseconds, runsBeforeQuit = runsBeforeQuit] {
+                const char here = 0;
+                const auto at = reinterpret_cast<std::uintptr_t>(&here);
+                lowest = std::min(lowest, at);
+                highest = std::max(highest, at);
+                if (++runs <= runsBeforeQuit + slowRunsAfterQuit) Sleep(workMilliseconds);
+            });
+        system->addWorker(worker.get());
+        system->workerChanged(worker.get());
+        int runsAtQuit = 0;
+        std::thread other([&, runsBeforeQuit = runsBeforeQuit] {
+            waitUntil([&] { return runs >= runsBeforeQuit; });
+            system->requestQuit();
+            runsAtQuit = runs;
+        });
+        const test::MessageWatchdog watchdog;
+        system->runLoop();
+        other.join();
+        EXPECT_FALSE(watchdog.fired()) << workMilliseconds;
+        EXPECT_GE(runsAtQuit, runsBeforeQuit) << workMilliseconds;
+        // A step under way when quit came may run the worker once more; no step starts after it.
+        EXPECT_LE(runs - runsAtQuit, 1) << workMilliseconds << " ms: steps went on after the quit request";
+        EXPECT_LT(highest - lowest, stackSpreadLimit) << workMilliseconds << " ms: the stack grew";
+        system->removeWorker(worker.get());
+    }
+}
+
+TEST(SystemLoop, AStepCalledInsideAStepOfTheSameServiceDoesNothing) {
+    Journal journal;
+    const P<CSystem> system = quietSystem();
+    bool inside = false;
+    const P<CWorker> worker = newObject<CWorker>(0, [&] {
+        journal.push_back(inside ? "worker inside a step" : "worker");
+        if (inside) return;
+        inside = true;
+        system->run();
+        inside = false;
+    });
+    system->addWorker(worker.get());
+    system->queueAction(action([&] { journal.push_back("action"); }).get());
+    system->run();
+    EXPECT_EQ(journal, (Journal{"worker", "action"})) << "the step under way runs the action";
+    system->removeWorker(worker.get());
+}
+
+TEST(SystemLoop, ReportsOfAnUnchangedPeriodFasterThanTheTickHoldOffNoTick) {
+    const P<CSystem> system = newObject<CSystem>();
+    constexpr int wantedRuns = 3;
+    std::atomic<int> runs{0};
+    const P<CWorker> worker = newObject<CWorker>(0, [&] { ++runs; });  // the idle tick of 100 ms
+    system->addWorker(worker.get());
+    system->workerChanged(worker.get());
+    std::thread reporter([&] {
+        // Far beyond the 300 ms that three ticks take; reached only when the reports hold off the ticks.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (runs < wantedRuns && std::chrono::steady_clock::now() < limit) {
+            system->workerChanged(worker.get());
+            Sleep(5);
+        }
+        system->requestQuit();
+    });
+    const test::MessageWatchdog watchdog;
+    system->runLoop();
+    reporter.join();
+    EXPECT_FALSE(watchdog.fired());
+    EXPECT_GE(runs, wantedRuns);
+    system->removeWorker(worker.get());
 }
 
 TEST(SystemLoop, WhatAnActionThrowsPassesOutOfTheStepAndTheLoopWithTheLockLetGo) {

@@ -4,15 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "scratch.h"
 #include "support/textSupport.h"
 #include "vora/core/errors.h"
+#include "vora/files/IFileSystemManager.h"
 #include "vora/files/IProgressListener.h"
 #include "vora/text/IString.h"
 #include "vora/text/stringConv.h"
@@ -438,6 +441,106 @@ TEST_F(FileSystemOperations, RecyclesNoNameThatTheShellWouldTakeAsAPattern) {
 
 TEST_F(FileSystemOperations, RecyclingWhatIsNotThereGivesFalse) {
     EXPECT_FALSE(fileSystem->deleteFile(fileURI(folder.pathOf(L"missing.txt")).get(), true));
+}
+
+/// A folder below base whose path is length units long, made with its parents.
+std::wstring folderOfLength(const std::wstring& base, std::size_t length) {
+    constexpr std::size_t longestName = 100;
+    std::wstring path = base;
+    CreateDirectoryW((L"\\\\?\\" + path).c_str(), nullptr);
+    while (path.size() + 1 < length) {
+        path += L"\\" + std::wstring(std::min(longestName, length - path.size() - 1), L'd');
+        CreateDirectoryW((L"\\\\?\\" + path).c_str(), nullptr);
+    }
+    return path;
+}
+
+/// The long-path form, which every call reads whatever the length.
+std::wstring longForm(const std::wstring& path) {
+    return L"\\\\?\\" + path;
+}
+
+void writeLong(const std::wstring& path, std::string_view bytes) {
+    const UniqueHandle file(CreateFileW(longForm(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    ASSERT_TRUE(file &&
+                WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+}
+
+std::string readLong(const std::wstring& path) {
+    return readFile(longForm(path));
+}
+
+/// A path of 250 units takes the long form, which the shell does not read, but its plain form fits
+/// in MAX_PATH; one of 300 units the shell cannot read at all.
+constexpr std::size_t readableLongPath = 250;
+constexpr std::size_t unreadableLongPath = 300;
+constexpr std::size_t fileNameLength = 6;  // "\\f.txt"
+
+TEST_F(FileSystemOperations, RecyclesALongPathInItsPlainFormAndRefusesOneTooLongForTheShell) {
+    const std::wstring readable =
+        folderOfLength(folder.pathOf(L"r"), readableLongPath - fileNameLength) + L"\\f.txt";
+    const std::wstring unreadable =
+        folderOfLength(folder.pathOf(L"u"), unreadableLongPath - fileNameLength) + L"\\f.txt";
+    ASSERT_EQ(readable.size(), readableLongPath);
+    ASSERT_EQ(unreadable.size(), unreadableLongPath);
+    writeLong(readable, "r");
+    writeLong(unreadable, "u");
+
+    EXPECT_TRUE(fileSystem->deleteFile(fileURI(readable).get(), true));
+    EXPECT_EQ(readLong(readable), "<missing>");
+    const std::string refused =
+        failureOf<CError>([&] { fileSystem->deleteFile(fileURI(unreadable).get(), true); });
+    EXPECT_NE(refused.find(systemText(ERROR_FILENAME_EXCED_RANGE)), std::string::npos) << refused;
+    EXPECT_EQ(readLong(unreadable), "u");
+    const std::wstring unreadableFolder = unreadable.substr(0, unreadable.size() - fileNameLength);
+    EXPECT_THROW(fileSystem->deleteFolderTree(folderURI(unreadableFolder).get(), true), CError);
+    EXPECT_EQ(readLong(unreadable), "u");
+    // Not there is an answer, however long the path.
+    EXPECT_FALSE(fileSystem->deleteFile(fileURI(unreadable + L"x").get(), true));
+    EXPECT_TRUE(fileSystem->deleteFolderTree(folderURI(folder.pathOf(L"u")).get(), false));
+}
+
+TEST_F(FileSystemOperations, AManagersMoveOverALongPathLosesNothing) {
+    const P<IFileSystemManager>& manager = IFileSystemManager::get();
+    for (const std::size_t length : {readableLongPath, unreadableLongPath}) {
+        const std::wstring top = folder.pathOf(L"m" + std::to_wstring(length));
+        const std::wstring files = folderOfLength(top, length - fileNameLength);
+        const std::wstring source = files + L"\\a.txt";
+        const std::wstring destination = files + L"\\b.txt";
+        writeLong(source, "new");
+        writeLong(destination, "old");
+        bool moved = false;
+        try {
+            moved = manager->moveFile(fileURI(source).get(), fileURI(destination).get(), true);
+        } catch (const CError&) {
+            moved = false;
+        }
+        EXPECT_EQ(moved, length == readableLongPath) << length;
+        EXPECT_EQ(readLong(source), moved ? "<missing>" : "new") << length;
+        EXPECT_EQ(readLong(destination), moved ? "new" : "old") << length;
+        EXPECT_EQ(namesIn(longForm(files)).size(), moved ? 1u : 2u) << length << ": nothing left beside";
+
+        const std::wstring trees = folderOfLength(top + L"\\t", length - fileNameLength - 4);
+        const std::wstring from = trees + L"\\src";
+        const std::wstring to = trees + L"\\dst";
+        CreateDirectoryW(longForm(from).c_str(), nullptr);
+        CreateDirectoryW(longForm(to).c_str(), nullptr);
+        writeLong(from + L"\\f", "new");
+        writeLong(to + L"\\g", "old");
+        try {
+            moved = manager->moveFolder(folderURI(from).get(), folderURI(to).get(), true);
+        } catch (const CError&) {
+            moved = false;
+        }
+        EXPECT_EQ(moved, length == readableLongPath) << length;
+        EXPECT_EQ(readLong(from + L"\\f"), moved ? "<missing>" : "new") << length;
+        EXPECT_EQ(readLong(to + L"\\f"), moved ? "new" : "<missing>") << length;
+        EXPECT_EQ(readLong(to + L"\\g"), moved ? "<missing>" : "old") << length;
+        EXPECT_EQ(namesIn(longForm(trees)).size(), moved ? 1u : 2u) << length << ": nothing left beside";
+        EXPECT_TRUE(fileSystem->deleteFolderTree(folderURI(top).get(), false));
+    }
 }
 
 // Creating folders

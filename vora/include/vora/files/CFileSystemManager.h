@@ -82,14 +82,18 @@ public:
     bool folderExists(IURI* uri) override;
     using IFileSystemManager::moveFile;
     /// A listener that asked to stop, at any point of the copy, keeps the source, whether or not
-    /// the file system stopped and whether or not the destination existed before.
+    /// the file system stopped and whether or not the destination existed before. The source goes
+    /// to the recycle bin once its copy is whole; over an existing destination the copy is made
+    /// beside it and replaces it only after that. A move that answers false, or throws before the
+    /// source has gone, has left both files as they were; one that answers true has lost nothing.
     bool moveFile(IURI* source, IURI* destination, bool overwrite, IProgressListener* progress) override;
     /// Refuses, with CFileError and before it changes anything, a source that is no folder and a
     /// destination that is the source, lies inside it or holds it. With overwrite an existing
     /// destination tree is replaced: it is first copied beside itself, then deleted (not to the
     /// recycle bin), and put back from that copy when the new tree cannot be made whole; a
     /// destination that cannot be copied aside is not replaced. A move that fails leaves the
-    /// source whole.
+    /// source whole. When the source tree cannot go to the recycle bin, the move is undone and
+    /// the replaced tree put back.
     bool moveFolder(IURI* source, IURI* destination, bool overwrite) override;
 
     void volumeArrived(IFileSystem* source, IURI* volumeRoot) override;
@@ -104,8 +108,10 @@ private:
     P<IFileSystem> serving(IURI* uri, bool lastFirst) const;
     /// The manager's own getFileObject, with every CError turned into null.
     P<IFileObject> getFileObjectOrNull(IURI* uri);
-    /// Copies the tree and deletes nothing of the source.
-    bool moveFolderRecursive(IURI* source, IURI* destination, bool overwrite);
+    /// Copies the tree and deletes nothing of the source. A destination tree that it replaces is
+    /// deleted once the new one is whole, or, when keptAside is given, left beside under the name
+    /// it gives there, for the caller to delete or put back.
+    bool moveFolderRecursive(IURI* source, IURI* destination, bool overwrite, P<IURI>* keptAside = nullptr);
     /// Copies the entries of the cursor over source into destination, a folder it makes; CFileError
     /// when destination exists already or cannot be made, or when an entry fails to copy.
     void copyTree(IURI* source, IURI* destination, IFileObjectCursor* entries);

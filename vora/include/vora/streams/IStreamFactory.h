@@ -29,6 +29,12 @@ public:
     /// Replaces a file that exists.
     static constexpr int createAlways = 2;
     static constexpr int openOrCreate = 3;
+    /// Replaces a file that exists, in one step when the stream is closed: the new text goes to a
+    /// file of its own beside the old one, which close flushes and puts in the old one's place.
+    /// Until then, and when a write fails or the stream goes without close, the old file stays as
+    /// it was and the new one is removed; a close that cannot replace throws and keeps the old
+    /// file. Served for local files; not with deleteOnClose.
+    static constexpr int replaceOnClose = 16;
 
     virtual P<IInStream> tryOpenInStream(IURI* uri, int shareMode) = 0;
     virtual P<IInStream> openInStream(IURI* uri, int shareMode);

@@ -19,4 +19,10 @@ int codePageCharToUnicode(int byte);
 /// Writes a terminated wide text to the debugger.
 void outputDebugString(const wchar_t* text);
 
+/// The first step of releasing the library's objects at unload: from then on no message reaches an
+/// object of a message window, and window procedures under way on other threads (a timer's tick on
+/// the thread that pumps the library's windows) are waited for, for a few seconds at most, so that
+/// none of them is left running the library's code once it is gone.
+void closeMessageWindows() noexcept;
+
 }  // namespace vora::win32

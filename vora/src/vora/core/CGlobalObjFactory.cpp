@@ -17,6 +17,8 @@ constinit std::atomic<RegistryState> registryState{RegistryState::notBuilt};
 constinit CGlobalObjFactory* registry = nullptr;
 
 void releaseRegistry() {
+    // While the registry still serves, so that a window procedure under way ends as it would have.
+    win32::closeMessageWindows();
     registryState.store(RegistryState::gone, std::memory_order_release);
     if (CGlobalObjFactory* object = std::exchange(registry, nullptr)) object->release();
 }

@@ -1,5 +1,7 @@
 #include "vora/files/CFileSystemManager.h"
 
+#include <functional>
+
 #include "vora/core/errors.h"
 #include "vora/files/IFileInformation.h"
 #include "vora/files/IFileObject.h"
@@ -482,19 +484,88 @@ bool CFileSystemManager::moveFile(IURI* source, IURI* destination, bool overwrit
     // A file system may return normally from a stopped copy and leave a destination that existed
     // before; that destination is no sign that the copy arrived.
     const P<CStopRecorder> recorder = progress ? newObject<CStopRecorder>(progress) : nullptr;
-    copyFile(source, destination, overwrite, recorder.get());
-    if (recorder && recorder->stopped()) return false;
-    if (!fileExists(destination)) return false;
-    return deleteFile(source, true);
+    const auto stopped = [&] { return recorder && recorder->stopped(); };
+    // The source goes to the recycle bin only once its copy is whole, and a source that cannot go
+    // there (one whose path the shell cannot read, say) undoes the copy.
+    const auto recycleSource = [&](const std::function<void()>& undo) {
+        bool recycled = false;
+        try {
+            recycled = deleteFile(source, true);
+        } catch (...) {
+            undo();
+            throw;
+        }
+        // A source that is gone all the same has its only copy in the destination.
+        if (!recycled && fileExists(source)) undo();
+        return recycled;
+    };
+
+    if (isSameEntry(source, destination) || !overwrite || !fileExists(destination)) {
+        // Nothing is replaced: copyFile refuses what it must, and a copy that cannot stay goes.
+        copyFile(source, destination, overwrite, recorder.get());
+        if (stopped() || !fileExists(destination)) return false;
+        return recycleSource([&] { deleteFile(destination, false); });
+    }
+
+    // The copy is made beside the destination and takes its place only once the source has gone,
+    // so that a move that answers false or throws before that has changed nothing.
+    const P<IURI> staged = freeNameBeside(destination);
+    const auto forgetStaged = [&] {
+        if (fileExists(staged.get())) deleteFile(staged.get(), false);
+    };
+    copyFile(source, staged.get(), false, recorder.get());
+    if (stopped() || !fileExists(staged.get())) {
+        forgetStaged();
+        return false;
+    }
+    if (!recycleSource(forgetStaged)) return false;
+    // From here the copy beside holds the only contents of the source until it has replaced the
+    // destination: a failure leaves it there.
+    copyFile(staged.get(), destination, true, nullptr);
+    deleteFile(staged.get(), false);
+    return true;
 }
 
 bool CFileSystemManager::moveFolder(IURI* source, IURI* destination, bool overwrite) {
-    if (!moveFolderRecursive(source, destination, overwrite)) return false;
-    if (!folderExists(destination)) return false;
-    return deleteFolderTree(source, true);
+    // As for a file: a destination tree that is replaced is kept beside it until the source tree
+    // has gone to the recycle bin.
+    P<IURI> kept;
+    if (!moveFolderRecursive(source, destination, overwrite, &kept)) return false;
+    const auto forgetKept = [&] {
+        if (kept) deleteFolderTree(kept.get(), false);
+    };
+    const auto undo = [&] {
+        try {
+            deleteFolderTree(destination, false);
+            if (kept)
+                copyTree(kept.get(), destination,
+                         createFolderCursor(kept.get(), String(nullStringTag)).get());
+            forgetKept();
+        } catch (const CException&) {
+            // The old tree stays under the name beside; the move's own failure is reported.
+        }
+    };
+    if (!folderExists(destination)) {
+        undo();
+        return false;
+    }
+    bool recycled = false;
+    try {
+        recycled = deleteFolderTree(source, true);
+    } catch (...) {
+        undo();
+        throw;
+    }
+    if (!recycled && folderExists(source)) {
+        undo();
+        return false;
+    }
+    forgetKept();
+    return recycled;
 }
 
-bool CFileSystemManager::moveFolderRecursive(IURI* source, IURI* destination, bool overwrite) {
+bool CFileSystemManager::moveFolderRecursive(IURI* source, IURI* destination, bool overwrite,
+                                             P<IURI>* keptAside) {
     if (!namesFolder(source) || !namesFolder(destination)) throwInvalidArgument();
     // Everything that can be known before a change is checked before the first one: moving a
     // folder into itself would copy without end, and over one of its ancestors, with overwrite,
@@ -535,7 +606,11 @@ bool CFileSystemManager::moveFolderRecursive(IURI* source, IURI* destination, bo
         }
         throw;
     }
-    deleteFolderTree(kept.get(), false);
+    if (keptAside) {
+        *keptAside = kept;
+    } else {
+        deleteFolderTree(kept.get(), false);
+    }
     return true;
 }
 

@@ -190,8 +190,10 @@ void CJsonValueStore::flush() {
     needWrite();
     if (!uri_) return;
     const String text = toUTF8String(newObject<CJsonPrinter>(pretty_)->print(root_.get()));
+    // The old file stays whole until the new text is all on disk: a flush that fails half-way, on a
+    // full disk say, loses no setting.
     const P<IOutStream> out = IStreamManager::get()->openOutStream(uri_.get(), IStreamFactory::shareNone,
-                                                                   IStreamFactory::createAlways, false);
+                                                                   IStreamFactory::replaceOnClose, false);
     writeText(out.get(), text);
     out->close();
 }

@@ -327,8 +327,10 @@ void CXmlValueStore::flush() {
     }
     if (!dirty_) return;
     const std::string text = printDocument();
+    // The old file stays whole until the new text is all on disk: a flush that fails half-way, on a
+    // full disk say, loses no setting.
     const P<IOutStream> out = IStreamManager::get()->openOutStream(uri_.get(), IStreamFactory::shareNone,
-                                                                   IStreamFactory::createAlways, false);
+                                                                   IStreamFactory::replaceOnClose, false);
     out->write(text.data(), static_cast<int>(text.size()));
     out->close();
     dirty_ = false;

@@ -53,6 +53,11 @@ public:
     /// tried again 12 times, 250 ms apart, on the calling thread. A missing file or folder throws
     /// CFileNotFoundError, a refused access CFileAccessDeniedError (both naming the file's path),
     /// any other failure the Windows error with the system's text.
+    ///
+    /// With the creation IStreamFactory::replaceOnClose the file is first opened as createAlways
+    /// would open it, with the same waits and errors, and left as it is; the stream then writes a
+    /// new file beside it ("<name>.~XXXXXXXX.tmp"), which close puts in its place. Errors name the
+    /// URI given, not the new file.
     CDiskIOStream(IURI* uri, int shareMode, int creation, int access, bool deleteOnClose);
     ~CDiskIOStream() override;
     CDiskIOStream(const CDiskIOStream&) = delete;
@@ -62,6 +67,9 @@ public:
     std::int64_t getSize() override;
     bool isClosed() override;
     /// Closing again does nothing. A file opened with deleteOnClose goes once no one else holds it.
+    /// A replacing stream flushes its new file and puts it in the old one's place; when a write
+    /// failed before, or the replacement fails, the new file is removed and the old one stays, and
+    /// the replacement's failure is thrown (the stream is closed all the same).
     void close() override;
     P<IURI> getURI() override;
 
@@ -97,10 +105,18 @@ private:
     HANDLE openHandle() const;
     /// Moves the file pointer and returns the new position.
     std::int64_t move(std::int64_t distance, DWORD method);
+    /// A replacing stream's new file goes, and the old one stays. The caller holds the lock.
+    void discardReplacement() noexcept;
 
     P<IURI> uri_;
     UniqueHandle file_;
     P<IMutex> mutex_;
+    /// For a replacing stream: the file it replaces and the new file it writes; both empty once
+    /// the replacement is done or discarded.
+    String replacedPath_;
+    String newPath_;
+    /// A write or flush of a replacing stream failed: what it wrote is not the whole text.
+    bool spoiled_ = false;
 };
 
 }  // namespace vora::win32

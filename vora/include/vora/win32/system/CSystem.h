@@ -175,9 +175,13 @@ public:
     void addWorker(IWorker* worker) override;
     void addOwnedWorker(IWorker* worker) override;
     void removeWorker(IWorker* worker) override;
-    /// Recomputes the workers' common interval and sets the tick period from it.
+    /// Recomputes the workers' common interval and sets the tick period from it; a period that
+    /// stays the same keeps the time already waited for the next tick.
     void workerChanged(IWorker* worker) override;
-    /// One step of the work loop.
+    /// One step of the work loop. Called inside a step of this service on the same thread (a tick
+    /// pumped while a slow worker's step runs, or a worker, action or window that calls it), it does
+    /// nothing: the step under way goes on, and the loop tests for quit when that step returns, so
+    /// however slow the workers are, the stack stays flat and a quit request is heard.
     void run() override;
     int getInterval() override;
     void attachManager(IWorkerManager* manager) override;
@@ -213,6 +217,10 @@ private:
     std::uint32_t drawRandom();
     /// The local moves of moveFile and moveFolder.
     void moveLocalFile(IURI* source, IURI* destination, bool overwrite, IProgressListener* progress);
+    /// A replacing move of a file to another volume: the copy is made beside the destination and
+    /// replaces it in one step, then the source goes. Throws the move's error; the destination is
+    /// as it was unless the copy arrived whole.
+    void replaceAcrossVolumes(const String& from, const String& to);
     void moveLocalFolder(IURI* source, IURI* destination, bool overwrite);
     /// The text value of a registry key, or defaultValue when the key, the value or the read fails.
     static String readRegistryString(HKEY root, const String& subKey, const String& valueName,

@@ -1,5 +1,6 @@
 #include "vora/win32/base/CMessageWindow.h"
 
+#include <atomic>
 #include <exception>
 #include <utility>
 
@@ -29,6 +30,39 @@ public:
     ~CWindowLookupLock() { ReleaseSRWLockExclusive(&windowLookup); }
     CWindowLookupLock(const CWindowLookupLock&) = delete;
     CWindowLookupLock& operator=(const CWindowLookupLock&) = delete;
+};
+
+/// Set under windowLookup once the library's objects are about to go: no message reaches an object
+/// after that.
+bool windowsClosed = false;
+/// The procedures that reached an object and have not returned yet, on every thread and on this
+/// one; counted up under windowLookup.
+constinit std::atomic<int> proceduresUnderWay{0};
+thread_local int proceduresOnThisThread = 0;
+/// How long closeMessageWindows waits for procedures on other threads: one that waits for something
+/// the unloading thread holds would wait for ever.
+constexpr ULONGLONG closingLimitMilliseconds = 5000;
+
+/// Counts a procedure from the moment it reached its object until it has let go of it.
+class CProcedureCount {
+public:
+    CProcedureCount() = default;
+    ~CProcedureCount() {
+        if (!entered_) return;
+        --proceduresOnThisThread;
+        --proceduresUnderWay;
+    }
+    CProcedureCount(const CProcedureCount&) = delete;
+    CProcedureCount& operator=(const CProcedureCount&) = delete;
+
+    void enter() noexcept {
+        ++proceduresUnderWay;
+        ++proceduresOnThisThread;
+        entered_ = true;
+    }
+
+private:
+    bool entered_ = false;
 };
 
 constexpr DWORD noExtendedStyle = 0;
@@ -142,11 +176,16 @@ void CMessageWindow::dispatchMessage(UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 LRESULT CALLBACK CMessageWindow::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // Declared first, so that it counts until the reference below has gone.
+    CProcedureCount counted;
     P<CMessageWindow> alive;
     {
         const CWindowLookupLock lock;
         auto* self = reinterpret_cast<CMessageWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-        if (self && self->tryAddRef()) alive = P<CMessageWindow>(self, adoptReference);
+        if (!windowsClosed && self && self->tryAddRef()) {
+            alive = P<CMessageWindow>(self, adoptReference);
+            counted.enter();
+        }
     }
     if (!alive) return DefWindowProcW(window, message, wParam, lParam);
     CMessageWindow* const self = alive.get();
@@ -169,6 +208,23 @@ LRESULT dispatchWindowMessage(const MSG& message) {
     pendingException = outer;
     if (caught) std::rethrow_exception(caught);
     return result;
+}
+
+void closeMessageWindows() noexcept {
+    {
+        const CWindowLookupLock lock;
+        windowsClosed = true;
+    }
+    // When the process ends, its other threads are gone already, also those that died inside a
+    // procedure: there is nothing to wait for.
+    using ShutdownQuery = BOOLEAN(WINAPI*)();
+    const auto processEnding =
+        procAddress<ShutdownQuery>(GetModuleHandleW(L"ntdll.dll"), "RtlDllShutdownInProgress");
+    if (processEnding && processEnding()) return;
+    const ULONGLONG start = GetTickCount64();
+    while (proceduresUnderWay.load() > proceduresOnThisThread &&
+           GetTickCount64() - start < closingLimitMilliseconds)
+        Sleep(1);
 }
 
 }  // namespace vora::win32

@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <utility>
 
 #include "vora/core/errors.h"
@@ -10,6 +12,7 @@
 #include "vora/streams/IStreamFactory.h"
 #include "vora/system/IPathes.h"
 #include "vora/system/IThreadManager.h"
+#include "vora/text/CStringFormat.h"
 #include "vora/text/stringConv.h"
 #include "vora/uri/IURI.h"
 #include "vora/win32/base/win32Error.h"
@@ -52,6 +55,10 @@ DWORD creationDisposition(int creation) {
             return OPEN_EXISTING;
         case IStreamFactory::createAlways:
             return CREATE_ALWAYS;
+        case IStreamFactory::replaceOnClose:
+            // The file being replaced is only opened, to meet the waits and errors that
+            // createAlways meets; the new file beside it is made with CREATE_NEW.
+            return OPEN_EXISTING;
         case IStreamFactory::openOrCreate:
             return OPEN_ALWAYS;
         default:
@@ -90,6 +97,39 @@ Opened openFile(const String& path, DWORD access, DWORD share, DWORD creation, D
     }
 }
 
+/// The error of a file that could not be opened, naming the stream's URI.
+[[noreturn]] void throwOpenError(DWORD error, IURI* uri) {
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) throw CFileNotFoundError(uri);
+    if (error == ERROR_ACCESS_DENIED) throw CFileAccessDeniedError(uri);
+    throwWin32Error(error, nullString, nullptr);
+}
+
+/// Tries to find a free name for the new file of a replacing stream.
+constexpr int replacementNameAttempts = 100;
+
+/// The new file of a replacing stream, made beside the file it replaces under a name of its own.
+Opened createReplacement(const String& replacedPath, DWORD access, String& newPath) {
+    static std::atomic<std::uint32_t> counter{0};
+    Opened created;
+    for (int attempt = 0; attempt < replacementNameAttempts; ++attempt) {
+        // Process, time and a count: two writers of one file, in this process or another, draw
+        // different names, and a name left by a writer that died is passed over.
+        const std::uint32_t value =
+            (GetCurrentProcessId() << 16) ^ GetTickCount() ^ (counter.fetch_add(1) * 0x9E3779B9u);
+        CStringFormat name("%s.~%08X.tmp");
+        name << replacedPath;
+        name.doInt(value, false);
+        newPath = name.toString();
+        created = Opened{UniqueHandle(CreateFileW(WideText(newPath), access, 0, nullptr, CREATE_NEW,
+                                                  FILE_ATTRIBUTE_NORMAL, nullptr)),
+                         GetLastError()};
+        if (created.file || (created.error != ERROR_FILE_EXISTS && created.error != ERROR_ALREADY_EXISTS))
+            break;
+    }
+    if (!created.file) newPath = String();
+    return created;
+}
+
 }  // namespace
 
 class CDiskIOStream::CMarker final : public CObject, public virtual IMarker {
@@ -114,18 +154,47 @@ CDiskIOStream::CDiskIOStream(IURI* uri, int shareMode, int creation, int access,
     // Only a writer that keeps others from writing waits for another holder of the file.
     const bool waits = (access & accessWrite) && shareMode != IStreamFactory::shareReadWrite;
 
+    if (creation == IStreamFactory::replaceOnClose) {
+        if (deleteOnClose) throw unnamedInvalidArgument();
+        // The file that is there must be one that createAlways could replace, now: none that the
+        // system keeps createAlways from replacing, opened as createAlways would open it, after the
+        // same waits, and closed again untouched.
+        constexpr DWORD kept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                               FILE_ATTRIBUTE_DIRECTORY;
+        const DWORD attributes = GetFileAttributesW(WideText(path));
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kept)) throw CFileAccessDeniedError(uri);
+        if (attributes != INVALID_FILE_ATTRIBUTES) {
+            const Opened old =
+                openFile(path, desiredAccess(access), share, disposition, flags, waits ? sharingRetries : 0);
+            if (!old.file) throwOpenError(old.error, uri);
+        }
+        String newPath;
+        Opened created = createReplacement(path, desiredAccess(access), newPath);
+        if (!created.file) throwOpenError(created.error, uri);
+        file_ = std::move(created.file);
+        replacedPath_ = path;
+        newPath_ = newPath;
+        return;
+    }
+
     Opened opened =
         openFile(path, desiredAccess(access), share, disposition, flags, waits ? sharingRetries : 0);
-    if (!opened.file) {
-        if (opened.error == ERROR_FILE_NOT_FOUND || opened.error == ERROR_PATH_NOT_FOUND)
-            throw CFileNotFoundError(uri);
-        if (opened.error == ERROR_ACCESS_DENIED) throw CFileAccessDeniedError(uri);
-        throwWin32Error(opened.error, nullString, nullptr);
-    }
+    if (!opened.file) throwOpenError(opened.error, uri);
     file_ = std::move(opened.file);
 }
 
-CDiskIOStream::~CDiskIOStream() = default;
+CDiskIOStream::~CDiskIOStream() {
+    // Released without close: what was written may not be the whole text.
+    discardReplacement();
+}
+
+void CDiskIOStream::discardReplacement() noexcept {
+    if (newPath_->isEmpty()) return;
+    file_.reset();
+    DeleteFileW(WideText(newPath_));
+    newPath_ = String();
+    replacedPath_ = String();
+}
 
 HANDLE CDiskIOStream::openHandle() const {
     if (!file_) throw CStreamClosedError();
@@ -159,7 +228,34 @@ bool CDiskIOStream::isClosed() {
 
 void CDiskIOStream::close() {
     const CMutexLock lock(mutex_);
+    if (newPath_->isEmpty() || !file_) {
+        file_.reset();
+        return;
+    }
+    if (spoiled_ || !FlushFileBuffers(file_.get())) {
+        const DWORD error = spoiled_ ? ERROR_SUCCESS : GetLastError();
+        discardReplacement();
+        // A failed write has been reported already; a failed flush is reported here.
+        if (error != ERROR_SUCCESS) throwWin32Error(error, nullString, nullptr);
+        return;
+    }
     file_.reset();
+    // One step, written through: the file is the old one or the new one, never a part of either.
+    // Another holder of the old file may keep the step from happening for a while.
+    constexpr DWORD replacing = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+    DWORD error = ERROR_SUCCESS;
+    for (int retries = sharingRetries;; --retries) {
+        if (MoveFileExW(WideText(newPath_), WideText(replacedPath_), replacing)) {
+            newPath_ = String();
+            replacedPath_ = String();
+            return;
+        }
+        error = GetLastError();
+        if (error != ERROR_SHARING_VIOLATION || retries == 0) break;
+        IThreadManager::get()->sleep(sharingRetryMilliseconds);
+    }
+    discardReplacement();
+    throwOpenError(error, uri_.get());
 }
 
 P<IURI> CDiskIOStream::getURI() {
@@ -205,6 +301,8 @@ void CDiskIOStream::write(const void* data, int length) {
     const HANDLE file = openHandle();
     checkCount(length, "length", this);
     DWORD written = 0;
+    // Whatever stops the write, a replacing stream's new file no longer holds the whole text.
+    const bool spoiledBefore = std::exchange(spoiled_, true);
     if (!WriteFile(file, data, static_cast<DWORD>(length), &written, nullptr)) throwLastError();
     // A full disk may take part of the bytes and report success; what is missing would be lost.
     if (written != static_cast<DWORD>(length)) {
@@ -212,11 +310,15 @@ void CDiskIOStream::write(const void* data, int length) {
                                intToString(length) + " bytes could be written to '%URI%'.",
                            uri_.get());
     }
+    spoiled_ = spoiledBefore;
 }
 
 void CDiskIOStream::flush() {
     const CMutexLock lock(mutex_);
-    if (!FlushFileBuffers(openHandle())) throwLastError();
+    if (!FlushFileBuffers(openHandle())) {
+        spoiled_ = true;
+        throwLastError();
+    }
 }
 
 void CDiskIOStream::seek(std::int64_t position) {

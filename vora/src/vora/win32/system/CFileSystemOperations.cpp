@@ -141,6 +141,22 @@ bool isFolderLink(const String& path) {
     return tag == 0 || IsReparseTagNameSurrogate(tag);
 }
 
+/// The path as the shell reads it, which takes no long-path form: "\\?\C:\..." as "C:\..." and
+/// "\\?\UNC\server\share\..." as "\\server\share\...". Null where the shell cannot read the
+/// path: another long-path form, or one longer than MAX_PATH units with the terminator.
+String shellPathOf(const String& path) {
+    String plain = path;
+    if (path->startsWith("\\\\?\\UNC\\", 0)) {
+        plain = "\\\\" + path.slice(8, -1);
+    } else if (path->startsWith("\\\\?\\", 0)) {
+        plain = path.slice(4, -1);
+        if (plain->getLength() < 3 || plain->charAt(1) != ':' || !isSeparator(plain->charAt(2)))
+            return String(nullStringTag);
+    }
+    if (WideText(plain).size() >= MAX_PATH) return String(nullStringTag);
+    return plain;
+}
+
 /// What a copy with a listener hands to its progress routine: the listener, and what it threw,
 /// which must not pass through the system's copy.
 struct CopyContext {
@@ -287,11 +303,25 @@ bool CFileSystem::removeFolderTree(const String& folderPath) {
 }
 
 bool CFileSystem::shellDeleteUndoable(IURI* uri) {
+    // What is not recycled is an error while it is there, and an answer once it is gone.
+    const auto failed = [&](const String& why) {
+        try {
+            if (!getFileObject(uri)) return false;
+        } catch (const CFileNotFoundError&) {
+            return false;
+        }
+        throwError(
+            message("vora.CFileSystem.shellDeleteUndoable", "Error deleting file '%FILE%' (%MSG%).",
+                    {{"%FILE%", pathes_->uriToPath(uri, IPathes::otherSchemesAsText)}, {"%MSG%", why}}));
+    };
     String path = pathes_->uriToPath(uri, IPathes::fileSchemeOnly);
-    // The shell takes an empty name as the current folder and "*" and "?" as patterns: each would
-    // reach other files than the one named.
-    if (path->isEmpty() || path->find(CodePoint('*'), 0) != noPosition ||
-        path->find(CodePoint('?'), 0) != noPosition)
+    if (path->isEmpty()) return false;
+    // A long path goes to the shell in its plain form; one the shell cannot read is refused before
+    // anything is deleted.
+    path = shellPathOf(path);
+    if (path->isNull()) return failed(getErrorText(ERROR_FILENAME_EXCED_RANGE));
+    // The shell takes "*" and "?" as patterns, which would reach other files than the one named.
+    if (path->find(CodePoint('*'), 0) != noPosition || path->find(CodePoint('?'), 0) != noPosition)
         return false;
     // The shell finds no folder by a name with a final backslash.
     path = withoutFinalSeparators(path);
@@ -316,17 +346,9 @@ bool CFileSystem::shellDeleteUndoable(IURI* uri) {
         result = SHFileOperationA(&operation);
     }
     if (result == 0) return true;
-
-    try {
-        if (!getFileObject(uri)) return false;
-    } catch (const CFileNotFoundError&) {
-        return false;
-    }
     CStringFormat shellError("shell error %d");
     shellError << result;
-    throwError(message("vora.CFileSystem.shellDeleteUndoable", "Error deleting file '%FILE%' (%MSG%).",
-                       {{"%FILE%", pathes_->uriToPath(uri, IPathes::otherSchemesAsText)},
-                        {"%MSG%", shellError.toString()}}));
+    return failed(shellError.toString());
 }
 
 bool CFileSystem::createFolder(IURI* uri, bool failIfExists) {

@@ -6,6 +6,7 @@
 #include <shlwapi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -36,6 +37,7 @@
 #include "vora/win32/files/CFileTimes.h"
 #include "vora/win32/files/IWin32FileSystemVolume.h"
 #include "vora/win32/system/CSystem.h"
+#include "vora/win32/system/reservedNames.h"
 
 namespace vora::win32 {
 
@@ -75,6 +77,34 @@ String cleanText(const String& text, const String& replacement, Keep keep) {
     const String result(reinterpret_cast<const unsigned int*>(cleaned.c_str()));
     Latin1CharArrayArg trailing{" .", -1};
     return String(result->trimEndAny(trailing))->trimStart(CodePoint(' '));
+}
+
+/// Whether text may stand in a file's name as it is: it holds no separator and nothing else that
+/// Windows refuses in a name, so a name made of it stays in its folder.
+bool fitsInAName(const String& text) {
+    StringPosition at = startPosition;
+    for (int index = 0; index < text->getLength(); ++index) {
+        const CodePoint c = text->nextChar(at);
+        if (c < 32 || c == delete_ || c == slash || forbiddenInNames.find(c) != std::u32string_view::npos)
+            return false;
+    }
+    return true;
+}
+
+/// The prefix and suffix of a unique name, refused unless each fits in a name.
+void checkNameParts(const String& prefix, const String& suffix, const char* method) {
+    if (!fitsInAName(prefix)) throw CInvalidArgError("prefix", method, nullptr, nullptr);
+    if (!fitsInAName(suffix)) throw CInvalidArgError("suffix", method, nullptr, nullptr);
+}
+
+/// A unique name of prefix, the value as eight upper-case hexadecimal digits, and suffix; one
+/// that would name a device is cleaned as cleanFileName cleans it.
+String uniqueName(const String& prefix, std::uint32_t value, const String& suffix) {
+    CStringFormat name("%s%08X%s");
+    name << prefix;
+    name.doInt(value, false);
+    name << suffix;
+    return cleanReservedDeviceName(name.toString(), "_");
 }
 
 /// Tries of createUniqueFile and createUniqueFolder before they give up.
@@ -305,15 +335,15 @@ void CSystem::deleteTempFiles() {
 }
 
 P<IURI> CSystem::createUniqueFile(IURI* folder, const String& prefix, const String& suffix) {
+    checkNameParts(prefix, suffix, "createUniqueFile");
     const P<IURI> base = asFolderURI(folder);
     if (!folderExists(base.get())) createFolder(base.get(), false);
     DWORD error = ERROR_SUCCESS;
     for (int attempt = 0; attempt < uniqueNameAttempts; ++attempt) {
-        CStringFormat name("%s%08X%s");
-        name << prefix;
-        name.doInt(drawRandom(), false);
-        name << suffix;
-        const P<IURI> file = childURI(base.get(), name.toString());
+        const P<IURI> file = childURI(base.get(), uniqueName(prefix, drawRandom(), suffix));
+        // The parts fit in a name, so this holds; it is asked all the same, as rebaseURI asks it.
+        if (!pathes_->isSubPath(file.get(), base.get()))
+            throw CInvalidArgError("prefix", "createUniqueFile", nullptr, nullptr);
         const UniqueHandle handle(CreateFileW(WideText(uriToPath(file.get(), IPathes::fileSchemeOnly)),
                                               GENERIC_READ | GENERIC_WRITE, noSharing, nullptr, CREATE_NEW,
                                               FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -328,13 +358,13 @@ P<IURI> CSystem::createTempFolder(const String& prefix, const String& suffix) {
 }
 
 P<IURI> CSystem::createUniqueFolder(IURI* folder, const String& prefix, const String& suffix) {
+    checkNameParts(prefix, suffix, "createUniqueFolder");
     const P<IURI> base = asFolderURI(folder);
     for (int attempt = 0; attempt < uniqueNameAttempts; ++attempt) {
-        CStringFormat name("%s%08X%s/");
-        name << prefix;
-        name.doInt(drawRandom(), false);
-        name << suffix;
-        const P<IURI> created = newObject<CURI>(base.get(), newObject<CURI>(name.toString()).get());
+        // The name is one segment, taken as it is: a "%" or "#" of the prefix is part of the name.
+        const P<IURI> created = childURI(base.get(), uniqueName(prefix, drawRandom(), suffix) + "/");
+        if (!pathes_->isSubPath(created.get(), base.get()))
+            throw CInvalidArgError("prefix", "createUniqueFolder", nullptr, nullptr);
         try {
             // With failIfExists, so that a folder of that name that is there already is a failure.
             createFolderWithParents(created.get(), true);
@@ -424,7 +454,17 @@ void CSystem::moveLocalFile(IURI* source, IURI* destination, bool overwrite, IPr
     const DWORD flags = MOVEFILE_COPY_ALLOWED | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
     const WideText wideFrom(from);
     const WideText wideTo(to);
-    if (!MoveFileExW(wideFrom, wideTo, flags)) {
+    // Across volumes the system copies onto the old file in place, and a copy that fails half-way
+    // (on a full disk) would cost it its contents: a replacing move there copies beside it first.
+    bool moved = false;
+    if (replace && GetFileAttributesW(wideTo) != INVALID_FILE_ATTRIBUTES) {
+        moved = MoveFileExW(wideFrom, wideTo, MOVEFILE_REPLACE_EXISTING);
+        if (!moved && GetLastError() == ERROR_NOT_SAME_DEVICE) {
+            replaceAcrossVolumes(from, to);
+            moved = true;
+        }
+    }
+    if (!moved && !MoveFileExW(wideFrom, wideTo, flags)) {
         const DWORD error = GetLastError();
         // The system replaces no read-only file; overwrite asks for it, as deleteFile would.
         const DWORD attributes = GetFileAttributesW(wideTo);
@@ -439,6 +479,41 @@ void CSystem::moveLocalFile(IURI* source, IURI* destination, bool overwrite, IPr
         }
     }
     if (listener) listener->onProgress(size, size);
+}
+
+void CSystem::replaceAcrossVolumes(const String& from, const String& to) {
+    static std::atomic<unsigned> counter{0};
+    const String partial = to + ".~" + intToString(static_cast<int>(GetCurrentProcessId())) + "-" +
+                           intToString(static_cast<int>(++counter)) + ".partial";
+    if (!CopyFileW(WideText(from), WideText(partial), TRUE)) {
+        const DWORD error = GetLastError();
+        // The partial name was free unless the copy found it taken.
+        if (error != ERROR_FILE_EXISTS) DeleteFileW(WideText(partial));
+        throwMoveFileError(from, to, error);
+    }
+    constexpr DWORD replacing = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+    if (!MoveFileExW(WideText(partial), WideText(to), replacing)) {
+        DWORD error = GetLastError();
+        // The system replaces no read-only file; overwrite asks for it, as deleteFile would.
+        const DWORD attributes = GetFileAttributesW(WideText(to));
+        const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+        if (error == ERROR_ACCESS_DENIED && readOnly &&
+            SetFileAttributesW(WideText(to), attributes & ~FILE_ATTRIBUTE_READONLY)) {
+            if (MoveFileExW(WideText(partial), WideText(to), replacing)) error = ERROR_SUCCESS;
+            if (error != ERROR_SUCCESS) {
+                error = GetLastError();
+                SetFileAttributesW(WideText(to), attributes);
+            }
+        }
+        if (error != ERROR_SUCCESS) {
+            SetFileAttributesW(WideText(partial), FILE_ATTRIBUTE_NORMAL);
+            DeleteFileW(WideText(partial));
+            throwMoveFileError(from, to, error);
+        }
+    }
+    // The destination holds the whole file now; a source that cannot go leaves two copies, and
+    // says so.
+    if (!DeleteFileW(WideText(from))) throwMoveFileError(from, to, GetLastError());
 }
 
 void CSystem::moveFolder(IURI* source, IURI* destination, bool overwrite) {
@@ -621,16 +696,21 @@ P<IFileTimes> CSystem::getFileTimes(IURI* uri) {
 }
 
 String CSystem::cleanFileName(const String& text, const String& replacement) {
-    return cleanText(text, replacement,
-                     [](CodePoint c, int, bool forbidden) { return !forbidden && c != slash; });
+    return cleanReservedDeviceName(
+        cleanText(text, replacement,
+                  [](CodePoint c, int, bool forbidden) { return !forbidden && c != slash; }),
+        replacement);
 }
 
 String CSystem::cleanPath(const String& text, const String& replacement, bool allowDriveColon) {
     // The drive's colon follows its letter, also after the "/" that a URI's path starts with.
     const int driveColonIndex = text->startsWith("/", 0) ? 2 : 1;
-    return cleanText(text, replacement, [&](CodePoint c, int index, bool forbidden) {
-        return !forbidden || (c == colon && index == driveColonIndex && allowDriveColon);
-    });
+    return cleanReservedDeviceNames(
+        cleanText(text, replacement,
+                  [&](CodePoint c, int index, bool forbidden) {
+                      return !forbidden || (c == colon && index == driveColonIndex && allowDriveColon);
+                  }),
+        replacement);
 }
 
 }  // namespace vora::win32

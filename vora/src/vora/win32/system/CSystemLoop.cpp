@@ -27,6 +27,35 @@ private:
 constexpr int idleTickPeriod = 100;
 constexpr int shortestTickPeriod = 20;
 
+/// The steps under way on a thread, innermost first, one frame on the stack of each step. A plain
+/// pointer on purpose: a thread-local object with a destructor keeps the DLL loaded until each
+/// thread that touched it ends.
+struct StepFrame {
+    const CSystem* system;
+    const StepFrame* outer;
+};
+thread_local const StepFrame* innermostStep = nullptr;
+
+/// Marks a step of the service as under way on this thread for the life of a scope, also when an
+/// exception passes.
+class CStepScope {
+public:
+    explicit CStepScope(const CSystem* system) : frame_{system, innermostStep} { innermostStep = &frame_; }
+    ~CStepScope() { innermostStep = frame_.outer; }
+    CStepScope(const CStepScope&) = delete;
+    CStepScope& operator=(const CStepScope&) = delete;
+
+    static bool isUnderWay(const CSystem* system) {
+        for (const StepFrame* frame = innermostStep; frame; frame = frame->outer) {
+            if (frame->system == system) return true;
+        }
+        return false;
+    }
+
+private:
+    StepFrame frame_;
+};
+
 }  // namespace
 
 int timerPeriodFor(int commonInterval) {
@@ -75,7 +104,10 @@ void CSystem::removeWorker(IWorker* worker) {
 void CSystem::workerChanged(IWorker*) {
     const CMutexLock lock(lock_);
     recomputeInterval();
-    if (timer_) timer_->setInterval(timerPeriodFor(CWorkerManager::getInterval()));
+    // Setting the interval starts the period afresh, so a period that stays is left running:
+    // otherwise reports that come faster than the period would hold off every tick.
+    const int period = timerPeriodFor(CWorkerManager::getInterval());
+    if (timer_ && timer_->getInterval() != period) timer_->setInterval(period);
 }
 
 int CSystem::getInterval() {
@@ -98,6 +130,12 @@ void CSystem::onTimer(CWindowTimer*) {
 }
 
 void CSystem::run() {
+    // The step pumps the thread's messages, its own timer's ticks among them: a tick that comes
+    // while a worker slower than the period runs would start a step inside this one, and then
+    // another inside that, so the loop would never get back to test for quit and the stack would
+    // grow without end. The step under way goes on to its actions instead.
+    if (CStepScope::isUnderWay(this)) return;
+    const CStepScope underWay(this);
     const CMutexLock lock(lock_);
     workers().forEach([this](IWorker* worker) {
         const P<IWorker> alive(worker);

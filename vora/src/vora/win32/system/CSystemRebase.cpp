@@ -3,6 +3,7 @@
 #include "vora/text/IString.h"
 #include "vora/uri/CURI.h"
 #include "vora/win32/system/CSystem.h"
+#include "vora/win32/system/reservedNames.h"
 
 namespace vora::win32 {
 
@@ -61,6 +62,13 @@ P<IURI> CSystem::rebaseURI(IURI* source, IURI* sourceBase, IURI* targetBase) {
         // writes, and each "%" of the source, becomes "_" so that no escape reaches the path.
         const String cleaned = cleanPath(relativePath(*rebased), nullString, false).replace("%", "_");
         rebased = relativeURI(cleaned, nullString);
+    }
+    if (targetBase->isScheme("file")) {
+        // A device's name names no file, whichever tree it comes from; cleaning has already written
+        // a foreign one's first character as "_" and its hex digits.
+        const String path = rebased->hasPath() ? rebased->getPath() : String();
+        const String safe = cleanReservedDeviceNames(path, nullString);
+        if (!safe->equals(path.get(), 0, -1)) rebased = relativeURI(safe, nullString);
     }
     if ((targetBase->isScheme("wpd") || targetBase->isScheme("wmd")) && targetBase->hasFragment())
         rebased = relativeURI(relativePath(*rebased), targetBase->getFragment());

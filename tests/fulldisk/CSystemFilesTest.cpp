@@ -1,0 +1,59 @@
+// Replacing a file on a disk that has no room for the new one: the old file stays as it was.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fullDisk.h"
+#include "support/tempFolder.h"
+#include "support/textSupport.h"
+#include "vora/core/CException.h"
+#include "vora/system/ISystem.h"
+
+namespace vora {
+namespace {
+
+/// Far more than the small disk holds.
+constexpr std::size_t largeFileLength = 200000;
+
+TEST(CSystemFiles, AFileTooLargeForTheDiskReplacesNoFileThere) {
+    const test::TempFolder local("large");
+    const std::wstring large = local.write(L"large.bin", std::string(largeFileLength, 'n'));
+    for (const bool move : {false, true}) {
+        SCOPED_TRACE(move ? "move" : "copy");
+        const test::FullDiskFolder folder("replace");
+        if (!folder.ready()) GTEST_SKIP() << folder.skipReason();
+        const std::wstring old = folder.pathOf(L"old.bin");
+        ASSERT_TRUE(test::writeFileBytes(old, "old contents"));
+        try {
+            if (move) {
+                ISystem::get()->moveFile(test::fileURI(large).get(), folder.uriOf(L"old.bin").get(), true);
+            } else {
+                ISystem::get()->copyFile(test::fileURI(large).get(), folder.uriOf(L"old.bin").get(), true);
+            }
+            ADD_FAILURE() << "a file the disk could not take arrived";
+        } catch (const CException&) {
+        }
+        const std::string after = test::fileBytes(old);
+        EXPECT_TRUE(after == "old contents") << "the old file now holds " << after.size() << " bytes";
+        EXPECT_EQ(folder.listing(), "old.bin");
+        EXPECT_EQ(test::readFile(large).size(), largeFileLength);
+    }
+}
+
+TEST(CSystemFiles, AMoveToAnotherVolumeThatFitsReplacesTheFileThere) {
+    const test::TempFolder local("small");
+    const test::FullDiskFolder folder("replace");
+    if (!folder.ready()) GTEST_SKIP() << folder.skipReason();
+    const std::wstring small = local.write(L"small.txt", "new contents");
+    ASSERT_TRUE(test::writeFileBytes(folder.pathOf(L"old.txt"), "old contents"));
+    ISystem::get()->moveFile(test::fileURI(small).get(), folder.uriOf(L"old.txt").get(), true);
+    EXPECT_EQ(test::fileBytes(folder.pathOf(L"old.txt")), "new contents");
+    EXPECT_EQ(folder.listing(), "old.txt");
+    EXPECT_FALSE(test::exists(small));
+}
+
+}  // namespace
+}  // namespace vora
