@@ -1,6 +1,9 @@
 #include "benchResults.h"
 
 #include <cstdio>
+#include <regex>
+
+#include "ratios.h"
 
 namespace zel2::bench {
 
@@ -30,30 +33,54 @@ const std::vector<Row>& rows() {
 }
 
 void CollectingReporter::ReportRuns(const std::vector<Run>& runs) {
-    ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
         if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
         double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
         if (const auto items = run.counters.find(itemsCounter);
             items != run.counters.end() && items->second > 0)
             seconds /= items->second;
-        times_[plainName(run.benchmark_name())] = seconds;
+        times_[plainName(run.benchmark_name())].push_back(seconds);
     }
 }
 
-void printRow(const std::string& name, double ratio, double target) {
-    std::printf("%-14s %8.3f %8.2f  %s\n", name.c_str(), ratio, target, ratio <= target ? "ok" : "SHORT");
+void runRounds(CollectingReporter& reporter, int rounds, const std::string& filter) {
+    const std::regex wanted(filter.empty() ? std::string(".") : filter);
+    for (int round = 0; round < rounds; ++round) {
+        for (const Row& row : rows()) {
+            if (!std::regex_search(row.name, wanted)) continue;
+            const bool oursFirst = round % 2 == 0;
+            for (const std::string& name :
+                 {oursFirst ? row.ours : row.against, oursFirst ? row.against : row.ours})
+                benchmark::RunSpecifiedBenchmarks(&reporter, "^" + name + "(/|$)");
+        }
+        std::fprintf(stderr, "round %d of %d done\n", round + 1, rounds);
+    }
 }
 
-void printRows(const std::map<std::string, double>& times) {
+void printHeader() {
+    std::printf("\n%-14s %8s  %-13s %8s  %s\n", "name", "ratio", "middle half", "target", "result");
+}
+
+void printRow(const std::string& name, double ratio, double target) {
+    std::printf("%-14s %8.3f  %-13s %8.2f  %s\n", name.c_str(), ratio, "(one figure)", target,
+                ratio <= target ? "ok" : "SHORT");
+}
+
+void printRows(const std::map<std::string, std::vector<double>>& times) {
+    static const std::vector<double> none;
     for (const Row& row : rows()) {
         const auto ours = times.find(row.ours);
         const auto against = times.find(row.against);
-        if (ours == times.end() || against == times.end() || against->second <= 0) {
-            std::printf("%-14s %8s %8.2f  not run\n", row.name.c_str(), "-", row.target);
+        const RatioSpread spread = spreadOf(ours == times.end() ? none : ours->second,
+                                            against == times.end() ? none : against->second);
+        if (spread.rounds == 0) {
+            std::printf("%-14s %8s  %-13s %8.2f  not run\n", row.name.c_str(), "-", "", row.target);
             continue;
         }
-        printRow(row.name, ours->second / against->second, row.target);
+        char middle[32];
+        std::snprintf(middle, sizeof middle, "%.3f-%.3f", spread.low, spread.high);
+        std::printf("%-14s %8.3f  %-13s %8.2f  %s\n", row.name.c_str(), spread.median, middle, row.target,
+                    verdictOf(spread, row.target).c_str());
     }
 }
 

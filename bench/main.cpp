@@ -1,6 +1,8 @@
-// zel2_bench: each measurement of ours beside its yardstick, in one run, then one line a row.
+// zel2_bench: each measurement of ours beside its yardstick, in rounds (benchResults.h), then one line
+// a row.
 //
-//   zel2_bench --media=C:\bench\ [--peak-short=BYTES --peak-long=BYTES] [benchmark options]
+//   zel2_bench --media=C:\bench\ [--peak-short=BYTES --peak-long=BYTES] [--rounds=N]
+//              [--benchmark_filter=REGEX, on the rows' names] [--benchmark_min_time=SECONDS, a run]
 //   zel2_bench --peak-of=FILE        decodes FILE through the plug-in and prints the peak working set
 //
 // The memory row compares two processes, so scripts/bench runs --peak-of for each file first and
@@ -9,6 +11,7 @@
 
 #include <objbase.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -23,6 +26,10 @@
 namespace {
 
 constexpr double memoryTarget = 1.2;
+/// Enough rounds for a median and quartiles that one disturbed round does not move.
+constexpr int defaultRounds = 9;
+/// One run of a benchmark in a round: short, so that ours and its yardstick see the same machine.
+constexpr char defaultMinTime[] = "--benchmark_min_time=0.3";
 
 std::string narrow(const std::wstring& text) {
     if (text.empty()) return {};
@@ -49,6 +56,9 @@ int wmain(int argc, wchar_t** argv) {
     std::wstring value;
     double peakShort = 0;
     double peakLong = 0;
+    int rounds = defaultRounds;
+    std::string filter;
+    bool minTimeGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::wstring argument = argv[i];
         if (takeOption(argument, L"--media=", value)) {
@@ -66,10 +76,16 @@ int wmain(int argc, wchar_t** argv) {
             peakShort = std::wcstod(value.c_str(), nullptr);
         } else if (takeOption(argument, L"--peak-long=", value)) {
             peakLong = std::wcstod(value.c_str(), nullptr);
+        } else if (takeOption(argument, L"--rounds=", value)) {
+            rounds = std::max(1, static_cast<int>(std::wcstol(value.c_str(), nullptr, 10)));
+        } else if (takeOption(argument, L"--benchmark_filter=", value)) {
+            filter = narrow(value);
         } else {
+            minTimeGiven = minTimeGiven || argument.rfind(L"--benchmark_min_time=", 0) == 0;
             passed.push_back(narrow(argument));
         }
     }
+    if (!minTimeGiven) passed.emplace_back(defaultMinTime);
 
     std::vector<char*> arguments;
     for (std::string& argument : passed) arguments.push_back(argument.data());
@@ -77,11 +93,11 @@ int wmain(int argc, wchar_t** argv) {
     benchmark::Initialize(&count, arguments.data());
     if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 2;
     zel2::bench::CollectingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    zel2::bench::runRounds(reporter, rounds, filter);
     benchmark::Shutdown();
     zel2::bench::unloadPlugin();
 
-    std::printf("\n%-14s %8s %8s  %s\n", "name", "ratio", "target", "result");
+    zel2::bench::printHeader();
     zel2::bench::printRows(reporter.times());
     if (peakShort > 0 && peakLong > 0)
         zel2::bench::printRow("memory", peakLong / peakShort, memoryTarget);

@@ -148,7 +148,7 @@ long long decodeThroughPlugin(const std::wstring& path) {
     return bytes;
 }
 
-BENCHMARK(readOurs)->Name("read/ours")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5);
-BENCHMARK(readAgainst)->Name("read/against")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5);
+BENCHMARK(readOurs)->Name("read/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(readAgainst)->Name("read/against")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace zel2::bench

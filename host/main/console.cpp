@@ -11,6 +11,7 @@ namespace zel2::host::console {
 namespace {
 
 std::size_t progressWidth = 0;
+std::wstring programName = L"zel2_host";
 
 void write(DWORD which, std::wstring_view text) {
     const HANDLE handle = GetStdHandle(which);
@@ -32,6 +33,16 @@ void clearProgress() {
 }
 
 }  // namespace
+
+void setProgramName(std::wstring_view name) {
+    programName = name;
+}
+
+void fail(std::wstring_view line, std::wstring_view detail) {
+    std::wstring text = programName + L": " + std::wstring(line) + L"\n";
+    if (!detail.empty()) text += std::wstring(detail) + (detail.back() == L'\n' ? L"" : L"\n");
+    error(text);
+}
 
 void out(std::wstring_view text) {
     write(STD_OUTPUT_HANDLE, text);

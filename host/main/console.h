@@ -6,7 +6,12 @@
 // Wine) UTF-8. Standard error may carry one progress line that later text replaces.
 namespace zel2::host::console {
 
+/// The name failures begin with; zel2_host until set.
+void setProgramName(std::wstring_view name);
+
 void out(std::wstring_view text);
+/// A failure: one line "NAME: line", then the plug-in's own text as it stands, when there is one.
+void fail(std::wstring_view line, std::wstring_view detail = {});
 /// Clears the progress line first.
 void error(std::wstring_view text);
 /// Replaces the progress line with text (no line break in it).

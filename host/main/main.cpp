@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@
 #include "zel2/host/demoMedia.h"
 #include "zel2/host/encodeToWma.h"
 #include "zel2/host/encodeToWmv.h"
+#include "zel2/host/interruption.h"
+#include "zel2/host/pathChecks.h"
+#include "zel2/host/reports.h"
 #include "zel2/host/wideText.h"
 
 namespace zel2::host {
@@ -25,22 +29,11 @@ namespace {
 
 using common::IZELPlugin;
 
-std::wstring fixed(double value, int decimals) {
-    wchar_t text[64];
-    std::swprintf(text, std::size(text), L"%.*f", decimals, value);
-    return text;
-}
-
-std::wstring describeFormat(int rate, int channels, int bytesPerSample) {
-    return std::to_wstring(rate) + L" Hz, " + std::to_wstring(channels) +
-           (channels == 1 ? L" channel, " : L" channels, ") + std::to_wstring(bytesPerSample * 8) + L"-bit";
-}
-
 /// A progress line at most ten times a second, and once more at the end.
 class ProgressLine {
 public:
-    ProgressLine(bool shown, std::wstring (*describe)(double done, double total))
-        : shown_(shown), describe_(describe) {}
+    ProgressLine(bool shown, std::function<std::wstring(double done, double total)> describe)
+        : shown_(shown), describe_(std::move(describe)) {}
 
     WriteProgress callback() {
         if (!shown_) return {};
@@ -60,17 +53,13 @@ public:
 
 private:
     const bool shown_;
-    std::wstring (*const describe_)(double, double);
+    const std::function<std::wstring(double, double)> describe_;
     std::wstring last_;
     ULONGLONG lastShown_ = 0;
 };
 
 std::wstring encodingProgress(double done, double total) {
     return L"encoding: " + fixed(done, 1) + L" s" + (total > 0 ? L" of " + fixed(total, 1) + L" s" : L"");
-}
-
-std::wstring framesProgress(double done, double total) {
-    return L"frame " + fixed(done, 0) + L" of " + fixed(total, 0);
 }
 
 /// Frames a second of a frame lasting numerator / denominator seconds: "25", "29.97".
@@ -81,16 +70,34 @@ std::wstring frameRate(int numerator, int denominator) {
     return text;
 }
 
-int reportFailure(const WriteResult& result) {
-    console::error(L"zel2_host: " + result.message + L"\n");
+/// One line in the host's words, then the plug-in's own text where it gave one; an interrupted run
+/// says only that, since its loop stopped because it was asked to.
+int reportFailure(const std::wstring& output, const std::wstring& message, const std::wstring& detail = {}) {
+    if (interruptionRequested()) {
+        console::fail(L"interrupted; " + output + L" stays as it was");
+        return exitInterrupted;
+    }
+    console::fail(message, detail);
     return exitFailure;
 }
 
-std::wstring encodedText(const EncodeRequest& request, const WriteResult& result, const IPcmInput& input) {
-    return L"wrote " + request.output + L": " + fixed(result.seconds, 3) + L" s, " +
-           describeFormat(input.rate(), input.channels(), input.bytesPerSample()) +
-           (request.quality > 0 ? L", at quality " + fixed(request.quality, 2)
-                                : L", at " + std::to_wstring(request.bitrate) + L" bit/s");
+/// Why the command cannot begin with these files, or the empty text.
+std::wstring refuseFiles(const std::wstring& input, const std::wstring& output, const PathRules& rules = {}) {
+    return refusePaths(input, inspectPath(input), output, inspectPath(output), sameFile(input, output),
+                       rules);
+}
+
+/// The file as written: its header's format, and the length of sound the plug-in reads back from it
+/// (the header's length holds the codec's padding).
+std::wstring encodedText(IZELPlugin& plugin, CHostLog& log, const EncodeRequest& request,
+                         const WriteResult& result, const IPcmInput& input) {
+    const PcmFormat format{input.rate(), input.channels(), input.bytesPerSample()};
+    AsfAudioFacts written = readAsfAudioFile(request.output);
+    if (written.found) {
+        const double decoded = decodedSeconds(plugin, log, request.output, written.rate, written.channels);
+        if (decoded >= 0) written.seconds = decoded;
+    }
+    return L"wrote " + request.output + L": " + describeEncoded(written, result.seconds, format, request);
 }
 
 std::wstring videoText(const VideoRequest& request, const WriteResult& result, const IFrameInput& input) {
@@ -102,24 +109,30 @@ std::wstring videoText(const VideoRequest& request, const WriteResult& result, c
            (request.twoPasses ? L", two passes" : L", one pass");
 }
 
-int runEncode(IZELPlugin& plugin, CHost& host, const HostOptions& options) {
+int runEncode(IZELPlugin& plugin, CHost& host, CHostLog& log, const HostOptions& options) {
     const EncodeRequest& request = options.encode;
+    if (const std::wstring refused = refuseFiles(request.input, request.output); !refused.empty())
+        return reportFailure(request.output, refused);
     CWavReader wav(request.input);
     ProgressLine progress(options.progress, encodingProgress);
     const WriteResult result = encodeToWma(plugin, host, wav, request, progress.callback());
     progress.end();
-    if (!result.ok) return reportFailure(result);
-    console::out(encodedText(request, result, wav) + L"\n");
+    if (!result.ok) return reportFailure(request.output, result.message);
+    console::out(encodedText(plugin, log, request, result, wav) + L"\n");
     return exitOk;
 }
 
 int runVideo(IZELPlugin& plugin, CHost& host, const HostOptions& options) {
     const VideoRequest& request = options.video;
+    if (const std::wstring refused = refuseFiles(request.input, request.output); !refused.empty())
+        return reportFailure(request.output, refused);
     CRawFrameReader frames(request.input, request.width, request.height, request.bottomUp);
-    ProgressLine progress(options.progress, framesProgress);
+    const int passes = request.twoPasses ? 2 : 1;
+    ProgressLine progress(options.progress,
+                          [passes](double done, double total) { return videoProgress(done, total, passes); });
     const WriteResult result = encodeToWmv(plugin, host, frames, request, progress.callback());
     progress.end();
-    if (!result.ok) return reportFailure(result);
+    if (!result.ok) return reportFailure(request.output, result.message);
     console::out(videoText(request, result, frames) + L"\n");
     return exitOk;
 }
@@ -135,20 +148,20 @@ int runDemo(IZELPlugin& plugin, CHost& host, CHostLog& log, const HostOptions& o
     tone.output = folder + L"tone.wma";
     CToneInput sound(44100, {440.0, 660.0}, 3.0);
     const WriteResult written = encodeToWma(plugin, host, sound, tone);
-    if (!written.ok) return reportFailure(written);
-    console::out(encodedText(tone, written, sound) + L"; 440 Hz on the left, 660 Hz on the right\n");
+    if (!written.ok) return reportFailure(tone.output, written.message);
+    console::out(encodedText(plugin, log, tone, written, sound) +
+                 L"; 440 Hz on the left, 660 Hz on the right\n");
 
     DecodeRequest back;
     back.input = tone.output;
     back.output = folder + L"tone-22050.wav";
     back.rate = 22050;
     const DecodeResult read = decodeToWav(plugin, log, back);
-    if (read.outcome != DecodeResult::Outcome::complete) {
-        console::error(L"zel2_host: reading back " + back.input + L" failed: " + read.message + L"\n");
-        return exitFailure;
-    }
+    if (read.outcome != DecodeResult::Outcome::complete)
+        return reportFailure(back.output, L"reading back " + back.input + L" failed: " + read.message,
+                             read.detail);
     console::out(L"wrote " + back.output + L": " + fixed(read.seconds, 3) + L" s, " +
-                 describeFormat(back.rate, back.channels, back.bytesPerSample) + L", read back from " +
+                 describePcm(read.rate, read.channels, read.bytesPerSample) + L", read back from " +
                  back.input + L"\n");
 
     VideoRequest video;
@@ -156,7 +169,7 @@ int runDemo(IZELPlugin& plugin, CHost& host, CHostLog& log, const HostOptions& o
     video.bitrate = 1000000;
     CTestPicture picture(320, 240, 75);
     const WriteResult drawn = encodeToWmv(plugin, host, picture, video);
-    if (!drawn.ok) return reportFailure(drawn);
+    if (!drawn.ok) return reportFailure(video.output, drawn.message);
     console::out(videoText(video, drawn, picture) + L"; colour bars that a square crosses\n");
     return exitOk;
 }
@@ -204,6 +217,10 @@ int runInfo(IZELPlugin& plugin) {
 
 int runDecode(IZELPlugin& plugin, CHostLog& log, const HostOptions& options) {
     const DecodeRequest& request = options.decode;
+    if (const std::wstring refused =
+            refuseFiles(request.input, request.output, {.emptyInput = L"not a file the plug-in reads"});
+        !refused.empty())
+        return reportFailure(request.output, refused);
     DecodeProgress progress;
     ULONGLONG lastShown = 0;
     if (options.progress) {
@@ -221,23 +238,13 @@ int runDecode(IZELPlugin& plugin, CHostLog& log, const HostOptions& options) {
                           (result.length > 0 ? L" of " + fixed(result.length, 1) + L" s" : L""));
         console::endProgress();
     }
-    const std::wstring format = describeFormat(request.rate, request.channels, request.bytesPerSample);
-    switch (result.outcome) {
-        case DecodeResult::Outcome::complete:
-            console::out(L"wrote " + request.output + L": " + fixed(result.seconds, 3) + L" s, " + format +
-                         L"\n");
-            return exitOk;
-        case DecodeResult::Outcome::stoppedEarly:
-            console::error(L"zel2_host: decoding " + request.input + L" stopped at " +
-                           fixed(request.start + result.seconds, 2) + L" s: " + result.message + L"\n" +
-                           L"zel2_host: " + request.output + L" holds the " + fixed(result.seconds, 2) +
-                           L" s that came before\n");
-            return exitFailure;
-        case DecodeResult::Outcome::failed:
-            break;
+    if (result.outcome == DecodeResult::Outcome::complete) {
+        // The file's format as written: the source's, which should be the one asked for.
+        console::out(L"wrote " + request.output + L": " + fixed(result.seconds, 3) + L" s, " +
+                     describePcm(result.rate, result.channels, result.bytesPerSample) + L"\n");
+        return exitOk;
     }
-    console::error(L"zel2_host: " + result.message + L"\n");
-    return exitFailure;
+    return reportFailure(request.output, result.message, result.detail);
 }
 
 int run(const HostOptions& options) {
@@ -259,7 +266,7 @@ int run(const HostOptions& options) {
             case Command::decode:
                 return runDecode(*library.plugin(), *log, options);
             case Command::encode:
-                return runEncode(*library.plugin(), *host, options);
+                return runEncode(*library.plugin(), *host, *log, options);
             case Command::video:
                 return runVideo(*library.plugin(), *host, options);
             case Command::demo:
@@ -268,10 +275,29 @@ int run(const HostOptions& options) {
                 break;
         }
     } catch (...) {
-        console::error(L"zel2_host: " + describeCurrentException() + L"\n");
+        console::fail(describeCurrentException());
         return exitFailure;
     }
     return exitOk;
+}
+
+/// Ctrl-C, Ctrl-Break, a closed console, a logoff or a shutdown: the writing loops stop at their
+/// next chunk or frame and delete their temporary files; the run then ends with exitInterrupted.
+/// Should a loop be inside a long call of the plug-in, the files are deleted here after a while and
+/// the process ends.
+BOOL WINAPI onConsoleEvent(DWORD) {
+    constexpr DWORD unwindMilliseconds = 3000;
+    requestInterruption();
+    Sleep(unwindMilliseconds);
+    deleteTemporaryFiles();
+    ExitProcess(exitInterrupted);
+}
+
+/// The name messages begin with: what the user typed, as a wrapper that runs the program says.
+std::wstring programName() {
+    wchar_t name[256];
+    const DWORD length = GetEnvironmentVariableW(L"ZEL2_HOST_NAME", name, std::size(name));
+    return length > 0 && length < std::size(name) ? std::wstring(name, length) : L"zel2_host";
 }
 
 }  // namespace
@@ -280,20 +306,22 @@ int run(const HostOptions& options) {
 int wmain(int argc, wchar_t** argv) {
     using namespace zel2::host;
     const std::vector<std::wstring> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const std::wstring name = programName();
+    console::setProgramName(name);
     const ParsedCommandLine parsed = parseCommandLine(arguments);
     if (!parsed.error.empty()) {
-        console::error(L"zel2_host: " + parsed.error +
-                       L"\nzel2_host --help lists the commands and options\n");
+        console::error(usageLine(name, parsed.error) + L"\n");
         return exitUsage;
     }
     if (parsed.options.command == Command::help) {
         console::out(helpText());
         return exitOk;
     }
+    SetConsoleCtrlHandler(onConsoleEvent, TRUE);
     try {
         return run(parsed.options);
     } catch (...) {
-        console::error(L"zel2_host: " + describeCurrentException() + L"\n");
+        console::fail(describeCurrentException());
         return exitFailure;
     }
 }

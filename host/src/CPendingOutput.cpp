@@ -16,10 +16,11 @@ std::wstring temporaryNameBeside(const std::wstring& path, const std::wstring& t
 
 CPendingOutput::CPendingOutput(std::wstring path)
     : path_(std::move(path)),
-      temporaryPath_(temporaryNameBeside(path_, std::to_wstring(GetCurrentProcessId()))) {
+      temporaryPath_(temporaryNameBeside(path_, std::to_wstring(GetCurrentProcessId()))),
+      deletedWhenInterrupted_(temporaryPath_) {
     const DWORD attributes = GetFileAttributesW(path_.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        throwHostError(L"cannot write " + path_ + L": it is a folder");
+        throwHostError(path_ + L" is a folder: name a file to write");
     // The writer reports a folder it cannot write in only by an error number; making the file here
     // first gives the system's own reason. The writer makes the file again itself.
     const HANDLE probe = CreateFileW(temporaryPath_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "vora/win32/base/win32Toolkit.h"
 #include "zel2/host/decodeToWav.h"
 #include "zel2/host/hostError.h"
 #include "zel2/host/wideText.h"
@@ -33,12 +34,20 @@ CPluginLibrary::CPluginLibrary(const std::wstring& givenPath, common::IZELHost* 
     const std::wstring path =
         givenPath.empty() ? std::wstring(defaultFileName) + L" beside the program" : givenPath;
     module_ = givenPath.empty() ? loadBesideProgram(defaultFileName) : LoadLibraryW(givenPath.c_str());
-    if (!module_) throwHostError(L"cannot load the plug-in " + path + L": " + systemMessage(GetLastError()));
-    auto* create = reinterpret_cast<common::PluginCreateFunction*>(
-        reinterpret_cast<void*>(GetProcAddress(module_, common::pluginCreateName)));
+    if (!module_) {
+        const DWORD error = GetLastError();
+        // The system's own text for this one names no file ("Bad EXE format for %1").
+        if (error == ERROR_BAD_EXE_FORMAT)
+            throwHostError(path +
+                           L" is not a plug-in DLL: it is no Windows library, or one for another kind of "
+                           L"processor than this " +
+                           std::to_wstring(sizeof(void*) * 8) + L"-bit host");
+        throwHostError(L"cannot load the plug-in " + path + L": " + systemMessage(error));
+    }
+    auto* create = vora::win32::procAddress<common::PluginCreateFunction*>(module_, common::pluginCreateName);
     if (!create) {
         unload();
-        throwHostError(path + L" is no plug-in: it has no export " + toWide(common::pluginCreateName));
+        throwHostError(path + L" is not a plug-in DLL: it has no export " + toWide(common::pluginCreateName));
     }
     // An exception from the export belongs to the module's code, so it must be read, and gone,
     // before the module is.

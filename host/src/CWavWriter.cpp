@@ -29,17 +29,20 @@ std::wstring temporaryNameFor(const std::wstring& path) {
 CWavWriter::CWavWriter(std::wstring path, int rate, int channels, int bytesPerSample)
     : path_(std::move(path)),
       temporaryPath_(temporaryNameFor(path_)),
+      deletedWhenInterrupted_(temporaryPath_),
       rate_(rate),
       channels_(channels),
       bytesPerSample_(bytesPerSample) {
-    // The header's byte rate is 32-bit and its block alignment 16-bit.
-    if (bytesPerSample < 1 || bytesPerSample > 4 || channels < 1 || channels > 0xFFFF / bytesPerSample ||
-        rate < 1 || static_cast<std::uint64_t>(rate) * channels * bytesPerSample > 0xFFFFFFFFull)
+    if (!holds(rate, channels, bytesPerSample))
         throwHostError(L"a WAV file cannot hold " + std::to_wstring(rate) + L" Hz, " +
                        std::to_wstring(channels) + L" channels, " + std::to_wstring(bytesPerSample) +
                        L" bytes per sample");
-    file_ = CreateFileW(temporaryPath_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD attributes = GetFileAttributesW(path_.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        throwHostError(path_ + L" is a folder: name a file to write");
+    // Shared for deleting: an interruption deletes the file while it is open here.
+    file_ = CreateFileW(temporaryPath_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file_ == INVALID_HANDLE_VALUE)
         throwHostError(L"cannot write " + path_ + L": " + systemMessage(GetLastError()));
     try {

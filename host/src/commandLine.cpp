@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "zel2/common/IZELHost.h"
+#include "zel2/host/CRawFrameReader.h"
+#include "zel2/host/CWavWriter.h"
 
 namespace zel2::host {
 
@@ -111,9 +113,16 @@ bool readFrameRate(const std::wstring& text, int& numerator, int& denominator) {
     return true;
 }
 
-bool countOption(const wchar_t* name, int& field, const std::wstring& value, std::wstring& error) {
-    if (readCount(value, field)) return true;
-    error = std::wstring(name) + L" takes a whole number, not '" + value + L"'";
+/// A whole number above 0; what tells the user what the number counts, such as "Hz".
+bool positiveOption(const wchar_t* name, const wchar_t* what, const wchar_t* example, int& field,
+                    const std::wstring& value, std::wstring& error) {
+    int read = 0;
+    if (readCount(value, read) && read > 0) {
+        field = read;
+        return true;
+    }
+    error = std::wstring(name) + L" takes a whole number of " + what + L" above 0, such as " + example +
+            L", not '" + value + L"'";
     return false;
 }
 
@@ -149,20 +158,21 @@ const OptionRow generalOptions[] = {
 const OptionRow decodeOptions[] = {
     {L"--rate", L"HZ", L"sample rate of the WAV file (default 44100)",
      [](HostOptions& o, const std::wstring& v, std::wstring& e) {
-         return countOption(L"--rate", o.decode.rate, v, e);
+         return positiveOption(L"--rate", L"Hz", L"44100", o.decode.rate, v, e);
      }},
     {L"--channels", L"N", L"channel count of the WAV file (default 2)",
      [](HostOptions& o, const std::wstring& v, std::wstring& e) {
-         return countOption(L"--channels", o.decode.channels, v, e);
+         return positiveOption(L"--channels", L"channels", L"2", o.decode.channels, v, e);
      }},
     {L"--bits", L"N", L"bits per sample: 8 (unsigned), 16, 24 or 32 (default 16)",
      [](HostOptions& o, const std::wstring& v, std::wstring& e) {
          int bits = 0;
-         if (readCount(v, bits) && bits > 0 && bits % 8 == 0 && bits <= 256) {
+         // The sample sizes a PCM WAV file holds.
+         if (readCount(v, bits) && (bits == 8 || bits == 16 || bits == 24 || bits == 32)) {
              o.decode.bytesPerSample = bits / 8;
              return true;
          }
-         e = L"--bits takes a multiple of 8 such as 8, 16, 24 or 32, not '" + v + L"'";
+         e = L"--bits takes 8, 16, 24 or 32, not '" + v + L"'";
          return false;
      }},
     {L"--start", L"SECONDS", L"where in the file to begin, such as 2.5 (default 0)",
@@ -250,6 +260,14 @@ const CommandRow commands[] = {
      [](HostOptions& o, const std::vector<std::wstring>& arguments) {
          o.decode.input = arguments[0];
          o.decode.output = arguments[1];
+     },
+     [](const HostOptions& o) -> std::wstring {
+         const DecodeRequest& d = o.decode;
+         return CWavWriter::holds(d.rate, d.channels, d.bytesPerSample)
+                    ? L""
+                    : L"a WAV file cannot hold " + std::to_wstring(d.rate) + L" Hz with " +
+                          std::to_wstring(d.channels) + L" channels of " +
+                          std::to_wstring(d.bytesPerSample * 8) + L" bits";
      }},
     {Command::encode, L"encode", L"IN.wav OUT.wma", 2,
      L"write IN, a PCM WAV file of 8, 16, 24 or 32-bit samples, as WMA. OUT.wma appears only\n"
@@ -272,7 +290,11 @@ const CommandRow commands[] = {
          o.video.output = arguments[1];
      },
      [](const HostOptions& o) -> std::wstring {
-         return o.video.width == 0 ? L"video needs --size WIDTHxHEIGHT, such as --size 640x480" : L"";
+         if (o.video.width == 0) return L"video needs --size WIDTHxHEIGHT, such as --size 640x480";
+         if (frameBytes(o.video.width, o.video.height) < 0)
+             return L"--size " + std::to_wstring(o.video.width) + L"x" + std::to_wstring(o.video.height) +
+                    L" makes frames of over 2 GiB, more than a frame may hold";
+         return L"";
      }},
     {Command::demo,
      L"demo",
@@ -363,6 +385,10 @@ ParsedCommandLine parseCommandLine(std::span<const std::wstring> arguments) {
     return parsed;
 }
 
+std::wstring usageLine(const std::wstring& program, const std::wstring& error) {
+    return program + L": " + error + L" (" + program + L" --help lists the commands and options)";
+}
+
 std::wstring helpText() {
     std::wstring text =
         L"zel2_host: loads the zel2_wmf plug-in as an application would, and runs one command.\n"
@@ -387,7 +413,8 @@ std::wstring helpText() {
     text += L"  --help                    this text\n";
     text +=
         L"\n"
-        L"exit status: 0 done, 1 failed (the message says why), 2 wrong command line.\n";
+        L"exit status: 0 done, 1 failed (the message says why), 2 wrong command line, 130 interrupted\n"
+        L"(the temporary file beside OUT removed, OUT as it was).\n";
     return text;
 }
 

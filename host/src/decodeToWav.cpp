@@ -11,6 +11,7 @@
 #include "vora/core/CException.h"
 #include "vora/system/IPathes.h"
 #include "zel2/host/CWavWriter.h"
+#include "zel2/host/interruption.h"
 #include "zel2/host/wideText.h"
 
 namespace zel2::host {
@@ -40,18 +41,25 @@ void readAll(common::IAudioSource& source, CHostLog& log, const DecodeRequest& r
     // The measured length once open; a source that measured nothing still has its header's.
     result.length = source.getLength();
     if (result.length <= 0) result.length = headerLength;
-    CWavWriter wav(request.output, source.getSampleRate(), source.getChannels(), source.getBytesPerSample());
+    result.rate = source.getSampleRate();
+    result.channels = source.getChannels();
+    result.bytesPerSample = source.getBytesPerSample();
+    CWavWriter wav(request.output, result.rate, result.channels, result.bytesPerSample);
     const double bytesPerSecond =
         static_cast<double>(source.getSampleRate()) * source.getChannels() * source.getBytesPerSample();
     int emptyInARow = 0;
-    std::wstring stopped;
+    DecodeEnd end;
+    end.input = request.input;
+    end.output = request.output;
+    end.start = request.start;
     for (;;) {
+        throwIfInterrupted();
         const vora::P<audio::IAudioChunk> chunk = source.getNextAudioChunk();
         if (!chunk) break;
         const int size = chunk->getSize();
         if (size <= 0) {
             if (++emptyInARow < maxEmptyChunksInARow) continue;
-            stopped = L"the plug-in gives only empty chunks";
+            end.onlyEmptyChunks = true;
             break;
         }
         emptyInARow = 0;
@@ -61,25 +69,65 @@ void readAll(common::IAudioSource& source, CHostLog& log, const DecodeRequest& r
         result.seconds = static_cast<double>(result.dataBytes) / bytesPerSecond;
         if (progress) progress(request.start + result.seconds, result.length);
     }
-    const double end = request.start + result.seconds;
-    if (stopped.empty() && source.isEndOfStream() && !endsShortOfItsHeader(end, headerLength)) {
-        wav.commit();
-        result.outcome = DecodeResult::Outcome::complete;
-        return;
-    }
-    if (stopped.empty() && source.isEndOfStream())
-        stopped = L"the sound ends at " + seconds(end) + L", though the file's header says " +
-                  seconds(headerLength) + L": the file is cut short";
-    if (stopped.empty()) stopped = log.takeLastSevere();
-    if (stopped.empty()) stopped = L"the plug-in gave no more audio, but not because the file ended";
-    if (result.dataBytes > 0) {
-        wav.commit();
-        result.outcome = DecodeResult::Outcome::stoppedEarly;
-    }
-    result.message = stopped;
+    end.seconds = result.seconds;
+    end.headerLength = headerLength;
+    end.endOfStream = source.isEndOfStream();
+    end.logged = log.takeLastSevere();
+    const DecodeResult judged = judgeDecodeEnd(end);
+    if (judged.outcome != DecodeResult::Outcome::failed) wav.commit();
+    result.outcome = judged.outcome;
+    result.message = judged.message;
+    result.detail = judged.detail;
 }
 
 }  // namespace
+
+std::wstring refuseStart(const std::wstring& input, double start, double headerLength) {
+    if (start <= 0 || headerLength <= 0 || start < headerLength) return L"";
+    return L"--start " + seconds(start) + L" is at or past the end of " + input + L", which lasts " +
+           seconds(headerLength);
+}
+
+DecodeResult judgeDecodeEnd(const DecodeEnd& end) {
+    DecodeResult result;
+    result.seconds = end.seconds;
+    const double reached = end.start + end.seconds;
+    const bool cutShort = endsShortOfItsHeader(reached, end.headerLength);
+    if (end.seconds <= 0) {
+        result.outcome = DecodeResult::Outcome::failed;
+        if (end.onlyEmptyChunks) {
+            result.message =
+                L"decoding " + end.input + L" gave no audio: the plug-in gives only empty chunks";
+        } else if (end.endOfStream && end.start > 0) {
+            result.message = L"--start " + seconds(end.start) + L" is at or past the end of " + end.input +
+                             L": it holds no audio from there on";
+        } else if (end.endOfStream) {
+            result.message = end.input + L" holds no audio";
+        } else {
+            result.message = L"decoding " + end.input + L" failed before any audio came";
+            result.detail = end.logged;
+        }
+        result.message += L"; " + end.output + L" stays as it was";
+        return result;
+    }
+    if (end.endOfStream && !cutShort && !end.onlyEmptyChunks) {
+        result.outcome = DecodeResult::Outcome::complete;
+        return result;
+    }
+    result.outcome = DecodeResult::Outcome::stoppedEarly;
+    std::wstring why;
+    if (end.onlyEmptyChunks) {
+        why = L": the plug-in gives only empty chunks";
+    } else if (end.endOfStream) {
+        why = L", though its header says " + seconds(end.headerLength) + L": the file is cut short";
+    } else {
+        why = end.logged.empty() ? L": the plug-in gave no more audio, but not because the file ended" : L"";
+        result.detail = end.logged;
+    }
+    result.message = L"decoding " + end.input + L" stopped at " + seconds(reached) + why + L"; " +
+                     end.output + L" holds the " + seconds(end.seconds) + L" that came before";
+    return result;
+}
 
 DecodeResult decodeToWav(common::IZELPlugin& plugin, CHostLog& log, const DecodeRequest& request,
                          const DecodeProgress& progress) {
@@ -94,16 +142,21 @@ DecodeResult decodeToWav(common::IZELPlugin& plugin, CHostLog& log, const Decode
             fileURI(request.input).get(), common::IZELPlugin::requestAudioSource, 0, &parameters);
         auto* source = dynamic_cast<common::IAudioSource*>(made.get());
         if (!source) {
-            result.message = L"the plug-in reads no " + request.input +
-                             L": it does not serve this kind of file, or could not make a source for it";
+            result.message = request.input +
+                             L" is not a file the plug-in reads: it does not serve this kind of file, or "
+                             L"could not make a source for it";
             return result;
         }
         source->setStartPosition(request.start);
         const double headerLength = source->getLength();
-        try {
-            source->open();
-        } catch (...) {
-            result.message = L"cannot open " + request.input + L": " + describeCurrentException();
+        result.message = refuseStart(request.input, request.start, headerLength);
+        if (result.message.empty()) {
+            try {
+                source->open();
+            } catch (...) {
+                result.message = request.input + L" is not a file the plug-in reads";
+                result.detail = describeCurrentException();
+            }
         }
         if (result.message.empty()) {
             try {
@@ -123,6 +176,37 @@ DecodeResult decodeToWav(common::IZELPlugin& plugin, CHostLog& log, const Decode
         result.message = describeCurrentException();
     }
     return result;
+}
+
+double decodedSeconds(common::IZELPlugin& plugin, CHostLog& log, const std::wstring& path, int rate,
+                      int channels) {
+    double seconds = -1.0;
+    try {
+        SourceParameters parameters;
+        parameters.rate = rate;
+        parameters.channels = channels;
+        parameters.bytesPerSample = 2;
+        const vora::P<common::ISource> made =
+            plugin.createSource(fileURI(path).get(), common::IZELPlugin::requestAudioSource, 0, &parameters);
+        auto* source = dynamic_cast<common::IAudioSource*>(made.get());
+        if (!source) return seconds;
+        source->open();
+        const double bytesPerSecond = static_cast<double>(source->getSampleRate()) * source->getChannels() *
+                                      source->getBytesPerSample();
+        std::uint64_t bytes = 0;
+        while (const vora::P<audio::IAudioChunk> chunk = source->getNextAudioChunk()) {
+            throwIfInterrupted();
+            if (chunk->getSize() > 0) bytes += static_cast<std::uint64_t>(chunk->getSize());
+        }
+        if (source->isEndOfStream() && bytesPerSecond > 0)
+            seconds = static_cast<double>(bytes) / bytesPerSecond;
+        source->close();
+    } catch (...) {
+        // A file that does not read back has no measured length; the caller falls back on its header.
+        seconds = -1.0;
+    }
+    log.takeLastSevere();
+    return seconds;
 }
 
 vora::P<vora::IURI> fileURI(const std::wstring& path) {

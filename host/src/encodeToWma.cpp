@@ -7,6 +7,7 @@
 #include "zel2/host/CPendingOutput.h"
 #include "zel2/host/decodeToWav.h"
 #include "zel2/host/hostError.h"
+#include "zel2/host/interruption.h"
 
 namespace zel2::host {
 
@@ -54,6 +55,7 @@ WriteResult encodeToWma(common::IZELPlugin& plugin, common::IZELHost& host, IPcm
         const double framesPerSecond = input.rate();
         std::uint64_t frames = 0;
         for (;;) {
+            throwIfInterrupted();
             const vora::P<vora::IMemoryBlock> block =
                 memory->getBlock(static_cast<int>(framesPerChunk * frameBytes));
             const std::size_t got = input.read(block->getData(), framesPerChunk * frameBytes);

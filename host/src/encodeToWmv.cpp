@@ -7,6 +7,7 @@
 #include "zel2/host/CRawFrameReader.h"
 #include "zel2/host/decodeToWav.h"
 #include "zel2/host/hostError.h"
+#include "zel2/host/interruption.h"
 
 namespace zel2::host {
 
@@ -65,6 +66,7 @@ WriteResult encodeToWmv(common::IZELPlugin& plugin, common::IZELHost& host, IFra
                 input.rewind();
             }
             for (int frame = 0; frame < frames; ++frame) {
+                throwIfInterrupted();
                 const vora::P<vora::IMemoryBlock> block = memory->getBlock(static_cast<int>(bytes));
                 input.readFrame(block->getData());
                 const double time = frame * secondsPerFrame;

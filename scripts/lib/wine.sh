@@ -98,7 +98,7 @@ zel2_wine_prefix_ensure() {
     exec {lock}>"$zel2_wine_build/wineprefix.lock"
     flock "$lock"
     if [[ ! -f $stamp || $(<"$stamp") != "$want" ]]; then
-        zel2_say "$zel2_wine_arch: making the Wine prefix ${WINEPREFIX#"$zel2_root"/} ($(zel2_wine_describe); log: $log)"
+        zel2_say "$zel2_wine_arch: making the Wine prefix ${WINEPREFIX#"$zel2_root"/} ($(zel2_wine_describe); log: ${log#"$zel2_root"/})"
         "$WINESERVER" -k >/dev/null 2>&1 || true
         rm -rf "$WINEPREFIX" "$HOME"
         mkdir -p "$HOME"

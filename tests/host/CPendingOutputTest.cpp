@@ -9,6 +9,7 @@
 
 #include "host/files.h"
 #include "vora/core/CException.h"
+#include "zel2/host/interruption.h"
 #include "zel2/host/wideText.h"
 
 namespace zel2::host {
@@ -87,9 +88,28 @@ TEST(CPendingOutput, ReplacesTheOutputOnlyWithAFileThatWasWritten) {
     DeleteFileW(L"pending.wma");
 }
 
+TEST(CPendingOutput, LeavesItsTemporaryFileToAnInterruptionWhileItLives) {
+    std::wstring temporary;
+    {
+        CPendingOutput output(L"interrupted.wma");
+        temporary = output.temporaryPath();
+        writeFile(temporary, "half a file");
+        // What the console's control handler does when the loops do not unwind in time.
+        deleteTemporaryFiles();
+        EXPECT_FALSE(exists(temporary));
+        writeFile(temporary, "half a file");
+    }
+    EXPECT_FALSE(exists(temporary));
+    // Gone with its owner: a file of that name now is somebody else's.
+    writeFile(temporary, "another run's");
+    deleteTemporaryFiles();
+    EXPECT_EQ(contentOf(temporary), "another run's");
+    DeleteFileW(temporary.c_str());
+}
+
 TEST(CPendingOutput, RefusesAnOutputThatCannotBeWritten) {
     CreateDirectoryW(L"a folder.wmv", nullptr);
-    EXPECT_EQ(failureOf(L"a folder.wmv"), L"cannot write a folder.wmv: it is a folder");
+    EXPECT_EQ(failureOf(L"a folder.wmv"), L"a folder.wmv is a folder: name a file to write");
     RemoveDirectoryW(L"a folder.wmv");
     EXPECT_THAT(failureOf(L"no such folder\\out.wmv"), HasSubstr(L"cannot write no such folder\\out.wmv: "));
 }

@@ -13,6 +13,7 @@
 
 #include "support/sound.h"
 #include "vora/core/errors.h"
+#include "zel2/host/wideText.h"
 
 namespace zel2::host {
 namespace {
@@ -101,6 +102,14 @@ TEST(CWavWriter, ReplacesAFileOnlyWithACompleteOne) {
     DeleteFileW(path.c_str());
 }
 
+TEST(CWavWriter, LetsAnInterruptionDeleteItsOpenFile) {
+    CWavWriter wav(L"interrupted.wav", 44100, 2, 2);
+    const std::vector<char> bytes(4000, 1);
+    wav.write(bytes.data(), bytes.size());
+    // What the console's control handler does while the writer is busy on another thread.
+    EXPECT_TRUE(DeleteFileW(wav.temporaryPath().c_str())) << toUtf8(systemMessage(GetLastError()));
+}
+
 TEST(CWavWriter, RefusesWhatAWavFileCannotHold) {
     const struct {
         int rate;
@@ -119,6 +128,14 @@ TEST(CWavWriter, RefusesWhatAWavFileCannotHold) {
         }
     }
     EXPECT_FALSE(exists(L"refused.wav"));
+    CreateDirectoryW(L"a folder.wav", nullptr);
+    try {
+        CWavWriter wav(L"a folder.wav", 44100, 2, 2);
+        ADD_FAILURE() << "wrote over a folder";
+    } catch (const vora::CError& error) {
+        EXPECT_THAT(error.what(), ::testing::HasSubstr("a folder.wav is a folder: name a file to write"));
+    }
+    RemoveDirectoryW(L"a folder.wav");
     try {
         CWavWriter wav(L"no such folder\\out.wav", 44100, 2, 2);
         ADD_FAILURE() << "wrote into a missing folder";

@@ -7,3 +7,7 @@ set_tests_properties(host PROPERTIES FIXTURES_REQUIRED zel2_media)
 add_test(NAME readme_example COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/lib/readme-example ${CMAKE_BINARY_DIR})
 set_tests_properties(readme_example PROPERTIES TIMEOUT ${ZEL2_TEST_TIMEOUT} LABELS ${ZEL2_ARCH}
                      FIXTURES_REQUIRED zel2_media)
+
+# scripts/run on this build: usage errors, failures and interrupts as a script meets them.
+add_test(NAME run_wrapper COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/check-run ${CMAKE_BINARY_DIR})
+set_tests_properties(run_wrapper PROPERTIES TIMEOUT ${ZEL2_TEST_TIMEOUT} LABELS ${ZEL2_ARCH})

@@ -57,14 +57,14 @@ TEST(CommandLine, ReadsCommandsArgumentsAndOptionsInAnyOrder) {
         EXPECT_EQ(o.decode.start, 3.5);
     }
     {
-        // After "--" a name that looks like an option is a file; formats the plug-in will refuse pass.
+        // After "--" a name that looks like an option is a file.
         const auto parsed =
-            parse({L"decode", L"--channels", L"0", L"--bits", L"40", L"--", L"--in", L"-out"});
+            parse({L"decode", L"--channels", L"6", L"--bits", L"24", L"--", L"--in", L"-out"});
         ASSERT_EQ(parsed.error, L"");
         EXPECT_EQ(parsed.options.decode.input, L"--in");
         EXPECT_EQ(parsed.options.decode.output, L"-out");
-        EXPECT_EQ(parsed.options.decode.channels, 0);
-        EXPECT_EQ(parsed.options.decode.bytesPerSample, 5);
+        EXPECT_EQ(parsed.options.decode.channels, 6);
+        EXPECT_EQ(parsed.options.decode.bytesPerSample, 3);
     }
 }
 
@@ -155,11 +155,23 @@ TEST(CommandLine, SaysWhatIsWrong) {
         {{L"info", L"--rate", L"8000"}, L"unknown option --rate for info"},
         {{L"--rate", L"8000", L"decode", L"a", L"b"}, L"unknown option --rate"},
         {{L"decode", L"a", L"b", L"--rate"}, L"--rate needs a value (HZ)"},
-        {{L"decode", L"a", L"b", L"--rate", L"44.1k"}, L"--rate takes a whole number, not '44.1k'"},
-        {{L"decode", L"a", L"b", L"--channels", L"-1"}, L"--channels takes a whole number, not '-1'"},
-        {{L"decode", L"a", L"b", L"--rate", L"99999999999"}, L"--rate takes a whole number"},
-        {{L"decode", L"a", L"b", L"--bits", L"12"}, L"--bits takes a multiple of 8"},
-        {{L"decode", L"a", L"b", L"--bits", L"0"}, L"--bits takes a multiple of 8"},
+        {{L"decode", L"a", L"b", L"--rate", L"44.1k"},
+         L"--rate takes a whole number of Hz above 0, such as 44100, not '44.1k'"},
+        {{L"decode", L"a", L"b", L"--rate", L"0"}, L"--rate takes a whole number of Hz above 0"},
+        {{L"decode", L"a", L"b", L"--rate", L"-44100"},
+         L"--rate takes a whole number of Hz above 0, such as 44100, not '-44100'"},
+        {{L"decode", L"a", L"b", L"--channels", L"-1"},
+         L"--channels takes a whole number of channels above 0, such as 2, not '-1'"},
+        {{L"decode", L"a", L"b", L"--channels", L"0"},
+         L"--channels takes a whole number of channels above 0"},
+        {{L"decode", L"a", L"b", L"--rate", L"99999999999"}, L"--rate takes a whole number of Hz above 0"},
+        {{L"decode", L"a", L"b", L"--bits", L"12"}, L"--bits takes 8, 16, 24 or 32, not '12'"},
+        {{L"decode", L"a", L"b", L"--bits", L"0"}, L"--bits takes 8, 16, 24 or 32"},
+        {{L"decode", L"a", L"b", L"--bits", L"64"}, L"--bits takes 8, 16, 24 or 32, not '64'"},
+        {{L"decode", L"a", L"b", L"--channels", L"40000"},
+         L"a WAV file cannot hold 44100 Hz with 40000 channels of 16 bits"},
+        {{L"decode", L"a", L"b", L"--rate", L"2000000000", L"--bits", L"32"},
+         L"a WAV file cannot hold 2000000000 Hz with 2 channels of 32 bits"},
         {{L"decode", L"a", L"b", L"--start", L"-1"}, L"--start takes a number of seconds of 0 or more"},
         {{L"decode", L"a", L"b", L"--start", L"inf"}, L"--start takes a number of seconds"},
         {{L"decode", L"a", L"b", L"--start", L"1e999"}, L"--start takes a number of seconds"},
@@ -179,6 +191,8 @@ TEST(CommandLine, SaysWhatIsWrong) {
         {{L"video", L"a", L"b", L"--size", L"0x0"},
          L"--size takes WIDTHxHEIGHT, each at least 1, such as 640x480, not '0x0'"},
         {{L"video", L"a", L"b", L"--size", L"640x0"}, L"--size takes WIDTHxHEIGHT"},
+        {{L"video", L"a", L"b", L"--size", L"40000x40000"},
+         L"--size 40000x40000 makes frames of over 2 GiB, more than a frame may hold"},
         {{L"video", L"a", L"b", L"--size", L"640"}, L"--size takes WIDTHxHEIGHT"},
         {{L"video", L"a", L"b", L"--size", L"640x"}, L"--size takes WIDTHxHEIGHT"},
         {{L"video", L"a", L"b", L"--size", L"-640x480"}, L"--size takes WIDTHxHEIGHT"},
@@ -197,6 +211,12 @@ TEST(CommandLine, SaysWhatIsWrong) {
         const auto parsed = parse(c.arguments);
         EXPECT_THAT(parsed.error, HasSubstr(c.error)) << (c.arguments.empty() ? L"" : c.arguments.back());
     }
+}
+
+TEST(CommandLine, RefusesInOneLineNamingTheProgramTyped) {
+    EXPECT_EQ(usageLine(L"scripts/run", L"no command given"),
+              L"scripts/run: no command given (scripts/run --help lists the commands and options)");
+    EXPECT_EQ(usageLine(L"zel2_host", L"x").find(L'\n'), std::wstring::npos);
 }
 
 }  // namespace

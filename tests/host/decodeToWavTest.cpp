@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "host/files.h"
 #include "support/sound.h"
 #include "vora/core/CObject.h"
 #include "vora/core/errors.h"
+#include "zel2/host/interruption.h"
 #include "zel2/host/wideText.h"
 
 // The decode loop against a plug-in of the test's own, whose source plays a script: this reaches the
@@ -33,6 +35,7 @@ struct Script {
     bool endOfStream = true;
     const char* severe = nullptr;  // written to the host's log when the chunks run out
     bool emptyForever = false;
+    int interruptAfter = -1;  // asks the run to stop after this many chunks
 };
 
 class CChunk final : public vora::CObject, public virtual audio::IAudioChunk {
@@ -74,6 +77,7 @@ public:
     void operation1(int) override {}
     vora::P<audio::IAudioChunk> getNextAudioChunk() override {
         if (script_.emptyForever) return vora::newObject<CChunk>(0.0, std::vector<std::int16_t>());
+        if (given_ == script_.interruptAfter) requestInterruption();
         if (given_ < script_.chunks) {
             // Left and right ramps that differ, so a swapped or shifted frame shows.
             std::vector<std::int16_t> samples(882);
@@ -185,51 +189,100 @@ TEST_F(DecodeToWav, TellsHowADecodeEnded) {
     const struct {
         const char* what;
         Script script;
+        double start;
         Outcome outcome;
         const wchar_t* message;
+        const wchar_t* detail;
         double seconds;
     } cases[] = {
         {"stops with a logged failure",
          {.chunks = 5, .endOfStream = false, .severe = "decoder broke"},
+         0.0,
          Outcome::stoppedEarly,
+         L"decoding in.wma stopped at 0.05 s; scripted.wav holds the 0.05 s that came before",
          L"decoder broke",
          0.05},
         {"stops without a word",
          {.chunks = 5, .endOfStream = false},
+         0.0,
          Outcome::stoppedEarly,
-         L"the plug-in gave no more audio, but not because the file ended",
+         L"decoding in.wma stopped at 0.05 s: the plug-in gave no more audio, but not because the file "
+         L"ended; scripted.wav holds the 0.05 s that came before",
+         L"",
          0.05},
         {"ends well before its header's length",
          {.headerLength = 6.0, .chunks = 50},
+         0.0,
          Outcome::stoppedEarly,
-         L"the sound ends at 0.50 s, though the file's header says 6.00 s: the file is cut short",
+         L"decoding in.wma stopped at 0.50 s, though its header says 6.00 s: the file is cut short; "
+         L"scripted.wav holds the 0.50 s that came before",
+         L"",
          0.5},
         {"ends a little before its header's length",
          {.headerLength = 1.2, .chunks = 50},
+         0.0,
          Outcome::complete,
+         L"",
          L"",
          0.5},
         {"fails before any audio",
          {.chunks = 0, .endOfStream = false, .severe = "no decoder"},
+         0.0,
          Outcome::failed,
+         L"decoding in.wma failed before any audio came; scripted.wav stays as it was",
          L"no decoder",
          0.0},
         {"fails to open",
-         {.openFailure = "no such file"},
+         {.openFailure = "CWMASource: the runtime refused"},
+         0.0,
          Outcome::failed,
-         L"cannot open in.wma: no such file",
+         L"in.wma is not a file the plug-in reads",
+         L"CWMASource: the runtime refused",
          0.0},
         {"gives only empty chunks",
          {.emptyForever = true},
+         0.0,
          Outcome::failed,
-         L"the plug-in gives only empty chunks",
+         L"decoding in.wma gave no audio: the plug-in gives only empty chunks; scripted.wav stays as it was",
+         L"",
          0.0},
+        {"ends at once",
+         {.chunks = 0},
+         0.0,
+         Outcome::failed,
+         L"in.wma holds no audio; scripted.wav stays as it was",
+         L"",
+         0.0},
+        // A runtime may take a seek past the end and then give nothing.
+        {"starts past the end of a file of unknown length",
+         {.chunks = 0},
+         5.0,
+         Outcome::failed,
+         L"--start 5.00 s is at or past the end of in.wma: it holds no audio from there on; scripted.wav "
+         L"stays as it was",
+         L"",
+         0.0},
+        {"starts at the end its header gives",
+         {.headerLength = 3.0, .chunks = 10},
+         3.0,
+         Outcome::failed,
+         L"--start 3.00 s is at or past the end of in.wma, which lasts 3.00 s",
+         L"",
+         0.0},
+        {"starts just before that end",
+         {.headerLength = 3.0, .chunks = 10},
+         2.9,
+         Outcome::complete,
+         L"",
+         L"",
+         0.1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const DecodeResult result = decode(c.script);
+        const DecodeResult result = decode(c.script, c.start);
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(result.message, c.message);
+        EXPECT_EQ(result.detail, c.detail);
         EXPECT_DOUBLE_EQ(result.seconds, c.seconds);
         EXPECT_EQ(plugin->source->closes, 1) << "the source is closed whatever happened";
         if (c.outcome == Outcome::failed) {
@@ -240,11 +293,36 @@ TEST_F(DecodeToWav, TellsHowADecodeEnded) {
     }
 }
 
+TEST_F(DecodeToWav, StopsWhenInterruptedAndLeavesNoTemporaryFile) {
+    const DecodeResult result = decode({.chunks = 50, .interruptAfter = 10});
+    clearInterruption();
+    EXPECT_EQ(result.outcome, Outcome::failed);
+    EXPECT_EQ(result.message, L"interrupted");
+    EXPECT_EQ(outContent(), "earlier");
+    EXPECT_EQ(plugin->source->closes, 1);
+    EXPECT_THAT(test::filesLike(L"scripted.wav.*.partial"), ::testing::IsEmpty());
+}
+
+TEST_F(DecodeToWav, TellsTheFormatItWroteWhichIsTheSources) {
+    plugin->script = {.chunks = 10};
+    DecodeRequest request;
+    request.input = L"in.wma";
+    request.output = out;
+    request.rate = 22050;  // the scripted source gives 44100 Hz whatever is asked
+    request.channels = 1;
+    const DecodeResult result = decodeToWav(*plugin, *log, request);
+    ASSERT_EQ(result.outcome, Outcome::complete);
+    EXPECT_EQ(result.rate, 44100);
+    EXPECT_EQ(result.channels, 2);
+    EXPECT_EQ(result.bytesPerSample, 2);
+    EXPECT_EQ(test::readWav(out).rate, 44100);
+}
+
 TEST_F(DecodeToWav, SaysSoWhenThePluginMakesNoSource) {
     plugin->refuse = true;
     const DecodeResult result = decode({});
     EXPECT_EQ(result.outcome, Outcome::failed);
-    EXPECT_THAT(result.message, HasSubstr(L"the plug-in reads no in.wma"));
+    EXPECT_THAT(result.message, HasSubstr(L"in.wma is not a file the plug-in reads"));
     EXPECT_EQ(outContent(), "earlier");
 }
 

@@ -12,6 +12,7 @@
 #include "zel2/host/CHostLog.h"
 #include "zel2/host/CWavReader.h"
 #include "zel2/host/CWavWriter.h"
+#include "zel2/host/interruption.h"
 
 // The WMA writing loop against a plug-in of the test's own, whose writer records what it is handed.
 namespace zel2::host {
@@ -138,6 +139,21 @@ TEST_F(EncodeToWma, FailsWithTheReasonAndLeavesTheOutputAsItWas) {
     }
 }
 
+TEST_F(EncodeToWma, StopsWhenInterruptedAndLeavesTheOutputAsItWas) {
+    EncodeRequest request;
+    request.input = L"encode in.wav";
+    request.output = out;
+    CWavReader wav(request.input);
+    const WriteResult result =
+        encodeToWma(*plugin, *host, wav, request, [](double, double) { requestInterruption(); });
+    clearInterruption();
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, L"interrupted");
+    EXPECT_EQ(plugin->audio->recording.closes, 1);
+    EXPECT_EQ(contentOf(out), "earlier");
+    EXPECT_THAT(filesLike(L"encoded.*.partial.wma"), IsEmpty());
+}
+
 TEST_F(EncodeToWma, MakesNoWriterForAnOutputThatCannotBeWritten) {
     CreateDirectoryW(L"folder.wma", nullptr);
     EncodeRequest request;
@@ -147,7 +163,7 @@ TEST_F(EncodeToWma, MakesNoWriterForAnOutputThatCannotBeWritten) {
     const WriteResult result = encodeToWma(*plugin, *host, wav, request);
     RemoveDirectoryW(L"folder.wma");
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.message, L"cannot write folder.wma: it is a folder");
+    EXPECT_EQ(result.message, L"folder.wma is a folder: name a file to write");
     EXPECT_EQ(plugin->requests, 0);
 }
 

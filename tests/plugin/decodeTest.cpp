@@ -204,7 +204,7 @@ TEST_F(PluginTest, MakesNoSourceForFormatsTheHostTurnedOff) {
     load(common::IZELHost::formatWma);
     const host::DecodeResult result = decode(L"tone-stereo.wma", {44100, 2, 2}, L"off.wav");
     EXPECT_EQ(result.outcome, Outcome::failed);
-    EXPECT_NE(result.message.find(L"the plug-in reads no"), std::wstring::npos);
+    EXPECT_NE(result.message.find(L"is not a file the plug-in reads"), std::wstring::npos);
     EXPECT_EQ(GetFileAttributesW(L"off.wav"), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(decode(L"tone-mono.mp3", {22050, 1, 2}, L"on.wav").outcome, Outcome::complete);
     DeleteFileW(L"on.wav");

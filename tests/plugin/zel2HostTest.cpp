@@ -74,18 +74,47 @@ TEST(Zel2HostWithPlugin, ShowsThePluginsLogWhenVerbose) {
 
 TEST(Zel2HostWithPlugin, RefusesBadInputWithOneClearLineAndLeavesOutAlone) {
     const std::wstring out = L"kept.wav";
+    // A line in the host's words, then the plug-in's own text where it gave one.
     const struct {
         std::vector<std::wstring> extra;
         std::wstring input;
+        DWORD status;
         const wchar_t* message;
+        int lines;
     } cases[] = {
-        {{}, mediaPath(L"missing.wma"), L"cannot open C:\\tests\\media\\missing.wma: "},
-        {{}, mediaPath(L"empty.wma"), L"cannot open C:\\tests\\media\\empty.wma: "},
-        {{}, mediaPath(L"random.wma"), L"cannot open C:\\tests\\media\\random.wma: "},
-        {{}, mediaPath(L"video-only.wmv"), L"cannot open C:\\tests\\media\\video-only.wmv: "},
-        {{L"--channels", L"0"}, mediaPath(L"tone-stereo.wma"), L"zel2_host: "},
-        {{L"--bits", L"40"}, mediaPath(L"tone-stereo.wma"), L"zel2_host: "},
-        {{L"--disable", L"wma"}, mediaPath(L"tone-stereo.wma"), L"the plug-in reads no C:\\tests\\media\\"},
+        {{}, mediaPath(L"missing.wma"), 1, L"zel2_host: no such file: C:\\tests\\media\\missing.wma", 1},
+        {{},
+         mediaPath(L"empty.wma"),
+         1,
+         L"zel2_host: C:\\tests\\media\\empty.wma is empty: not a file the plug-in reads",
+         1},
+        {{},
+         mediaPath(L"random.wma"),
+         1,
+         L"zel2_host: C:\\tests\\media\\random.wma is not a file the plug-in reads\nCWMASource: ",
+         2},
+        {{},
+         mediaPath(L"video-only.wmv"),
+         1,
+         L"zel2_host: C:\\tests\\media\\video-only.wmv is not a file the plug-in reads\nCWMASource: ",
+         2},
+        {{L"--channels", L"0"},
+         mediaPath(L"tone-stereo.wma"),
+         2,
+         L"zel2_host: --channels takes a whole number",
+         1},
+        {{L"--bits", L"40"}, mediaPath(L"tone-stereo.wma"), 2, L"zel2_host: --bits takes 8, 16, 24 or 32", 1},
+        {{L"--disable", L"wma"},
+         mediaPath(L"tone-stereo.wma"),
+         1,
+         L"zel2_host: C:\\tests\\media\\tone-stereo.wma is not a file the plug-in reads: it does not serve",
+         1},
+        // The runtime takes the seek; the host refuses before it, from the length the file gives.
+        {{L"--start", L"100"},
+         mediaPath(L"tone-stereo.wma"),
+         1,
+         L"zel2_host: --start 100.00 s is at or past the end of C:\\tests\\media\\tone-stereo.wma",
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.input.begin(), c.input.end()));
@@ -94,9 +123,9 @@ TEST(Zel2HostWithPlugin, RefusesBadInputWithOneClearLineAndLeavesOutAlone) {
         arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
         const HostRun run = runHost(arguments);
         ASSERT_FALSE(run.timedOut);
-        EXPECT_EQ(run.status, 1u);
+        EXPECT_EQ(run.status, c.status);
         EXPECT_THAT(run.error, HasSubstr(c.message));
-        EXPECT_EQ(std::count(run.error.begin(), run.error.end(), L'\n'), 1) << "one line";
+        EXPECT_EQ(std::count(run.error.begin(), run.error.end(), L'\n'), c.lines) << host::toUtf8(run.error);
         EXPECT_THAT(run.out, IsEmpty());
         EXPECT_EQ(contentOf(out), "an earlier file");
     }
@@ -111,7 +140,7 @@ TEST(Zel2HostWithPlugin, KeepsWhatCameWhenDecodingStopsEarly) {
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.status, 1u);
     EXPECT_THAT(run.error, HasSubstr(L"zel2_host: decoding C:\\tests\\media\\tone-stereo.wma stopped at "));
-    EXPECT_THAT(run.error, HasSubstr(L"zel2_host: partial.wav holds the "));
+    EXPECT_THAT(run.error, HasSubstr(L"; partial.wav holds the "));
     const Sound sound = readWav(L"partial.wav");
     EXPECT_GT(sound.seconds(), 0.0);
     EXPECT_LT(sound.seconds(), 5.0);

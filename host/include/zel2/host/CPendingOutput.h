@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "zel2/host/interruption.h"
+
 namespace zel2::host {
 
 /// The name a writer writes to until its file is complete: a temporary file beside the output, with
@@ -26,6 +28,7 @@ public:
 private:
     const std::wstring path_;
     const std::wstring temporaryPath_;
+    const CTemporaryFileName deletedWhenInterrupted_;
     bool committed_ = false;
 };
 

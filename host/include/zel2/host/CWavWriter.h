@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "zel2/host/interruption.h"
+
 namespace zel2::host {
 
 /// Writes interleaved PCM samples as a canonical WAV file (a RIFF header of 44 bytes, "fmt " and
@@ -21,8 +23,17 @@ public:
     static constexpr std::uint64_t maxDataBytes = 0xFFFFFFFFull - 36 - 1;
     static constexpr int headerBytes = 44;
 
+    /// Whether a WAV file can hold the format: the header's byte rate is 32-bit and its block
+    /// alignment 16-bit, and samples are 1 to 4 bytes.
+    static bool holds(int rate, int channels, int bytesPerSample) {
+        return bytesPerSample >= 1 && bytesPerSample <= 4 && channels >= 1 &&
+               channels <= 0xFFFF / bytesPerSample && rate >= 1 &&
+               static_cast<std::uint64_t>(rate) * channels * bytesPerSample <= 0xFFFFFFFFull;
+    }
+
     /// Throws vora::CError when the format has no WAV form (a rate or channel count out of range,
-    /// bytes per sample other than 1 to 4) or when the temporary file cannot be made.
+    /// bytes per sample other than 1 to 4), when the path is a folder, or when the temporary file
+    /// cannot be made.
     CWavWriter(std::wstring path, int rate, int channels, int bytesPerSample);
     /// Deletes the temporary file unless commit succeeded.
     ~CWavWriter();
@@ -46,6 +57,7 @@ private:
 
     const std::wstring path_;
     const std::wstring temporaryPath_;
+    const CTemporaryFileName deletedWhenInterrupted_;
     const int rate_;
     const int channels_;
     const int bytesPerSample_;

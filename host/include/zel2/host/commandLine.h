@@ -42,15 +42,20 @@ struct ParsedCommandLine {
 
 /// Reads the arguments after the program's name. "--help" anywhere asks for the help text; no
 /// argument at all is an error. Numbers must be whole decimal numbers (the start, the quality and
-/// the frame rate decimal ones, the frame rate also a fraction such as 30000/1001), --bits a multiple
-/// of 8, --size at least 1x1, and video needs a size; whether the plug-in can deliver a format is
+/// the frame rate decimal ones, the frame rate also a fraction such as 30000/1001): --rate and
+/// --channels above 0, --bits 8, 16, 24 or 32, together a format a WAV file holds; --size at least
+/// 1x1 with frames under 2 GiB, and video needs a size. Whether the plug-in can deliver a format is
 /// the plug-in's to say.
 ParsedCommandLine parseCommandLine(std::span<const std::wstring> arguments);
 
 /// The help text: every command, its arguments and options, and the exit statuses.
 std::wstring helpText();
 
-/// The exit statuses of zel2_host.
+/// The one line that refuses a wrong command line: the program's name (what the user typed), the
+/// reason, and where the help is.
+std::wstring usageLine(const std::wstring& program, const std::wstring& error);
+
+/// The exit statuses of zel2_host (and exitInterrupted, 130).
 inline constexpr int exitOk = 0;
 inline constexpr int exitFailure = 1;
 inline constexpr int exitUsage = 2;
