@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -217,6 +218,20 @@ TEST_F(WMAFormat, EstimatesTheSizeFromTheBitRateAndWholeSeconds) {
     writer->setBitrate(64001, 0, 0);
     EXPECT_EQ(writer->estimateSize(2.0), 8000 * 2 + 45000);
     EXPECT_EQ(writer->estimateSize(0.5), 45000);
+    // Any duration a host may ask for gives an estimate within 64 bits.
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        double seconds;
+        std::int64_t size;
+    } extremes[] = {{std::nan(""), 45000},
+                    {-2.0, -8000 * 2 + 45000},
+                    {1e300, INT64_MAX},
+                    {infinity, INT64_MAX},
+                    {-1e300, INT64_MIN},
+                    {-infinity, INT64_MIN},
+                    {1152921504606846976.0, INT64_MAX},  // 2^60 s: the product is beyond 64 bits
+                    {1e15, 8000LL * 1000000000000000 + 45000}};
+    for (const auto& [seconds, size] : extremes) EXPECT_EQ(writer->estimateSize(seconds), size) << seconds;
 }
 
 TEST_F(WMAFormat, WritesChunksAtTheRunningTimeIntoAFileThatPlays) {

@@ -40,7 +40,8 @@ public:
     vora::P<vora::IURI> getURI() override { return uri_; }
     bool operation4() override { return true; }
     vora::String getPluginName() override { return pluginName_; }
-    /// Bytes at the bit rate for the whole seconds, and 45000 for the header.
+    /// Bytes at the bit rate for the whole seconds, and 45000 for the header; held within int64
+    /// for any duration (not-a-number counts as no time).
     std::int64_t estimateSize(double seconds) override;
 
     int getSampleRate() override { return sampleRate_; }
