@@ -294,7 +294,7 @@ TEST_F(WMAFormat, OpeningAnOpenWriterDoesNothingAndEachFileStartsAtZero) {
     writer->close();
 }
 
-TEST_F(WMAFormat, AFormatThatIsNotPositiveFailsTheOpen) {
+TEST_F(WMAFormat, AFormatThatIsNotPositiveOrTooLargeForTheHeaderFailsTheOpen) {
     const struct {
         int rate, channels, bytes;
         const char* message;
@@ -302,6 +302,10 @@ TEST_F(WMAFormat, AFormatThatIsNotPositiveFailsTheOpen) {
         {0, 2, 2, "CWMAFormat: error 0 Hz, 2 channels, 2 bytes per sample (%s)"},
         {44100, -1, 2, "CWMAFormat: error 44100 Hz, -1 channels, 2 bytes per sample (%s)"},
         {44100, 2, 0, "CWMAFormat: error 44100 Hz, 2 channels, 0 bytes per sample (%s)"},
+        // A frame's bytes must fit 16 bits, a second's 32.
+        {44100, 32768, 2, "CWMAFormat: error 44100 Hz, 32768 channels, 2 bytes per sample (%s)"},
+        {44100, 65536, 65536, "CWMAFormat: error 44100 Hz, 65536 channels, 65536 bytes per sample (%s)"},
+        {2147483647, 2, 2, "CWMAFormat: error 2147483647 Hz, 2 channels, 2 bytes per sample (%s)"},
     };
     for (const auto& [rate, channels, bytes, message] : cases) {
         SCOPED_TRACE(message);

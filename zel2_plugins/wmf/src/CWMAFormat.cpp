@@ -204,7 +204,11 @@ void CWMAFormat::checkResult(HRESULT result, const Step& step) {
 void CWMAFormat::open() {
     if (isOpen()) return;
     writeLog(message("CWMAFormat: trying to open %s"));
-    if (sampleRate_ <= 0 || channels_ <= 0 || bytesPerSample_ <= 0) {
+    // The PCM header holds a frame's bytes in 16 bits and a second's in 32: a larger stream would
+    // be described as another one.
+    const std::int64_t frameBytes = std::int64_t{channels_} * bytesPerSample_;
+    if (sampleRate_ <= 0 || channels_ <= 0 || bytesPerSample_ <= 0 || frameBytes > 0xFFFF ||
+        frameBytes * sampleRate_ > 0xFFFFFFFF) {
         // No codec format fits such a stream, and the running time would divide by zero.
         const vora::String described =
             (vora::CStringFormat("CWMAFormat: error %d Hz, %d channels, %d bytes per sample (%s)")
