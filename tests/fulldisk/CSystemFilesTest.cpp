@@ -7,9 +7,11 @@
 #include <string>
 
 #include "fullDisk.h"
+#include "support/memoryFileSystem.h"
 #include "support/tempFolder.h"
 #include "support/textSupport.h"
 #include "vora/core/CException.h"
+#include "vora/files/IFileSystemManager.h"
 #include "vora/system/ISystem.h"
 
 namespace vora {
@@ -41,6 +43,44 @@ TEST(CSystemFiles, AFileTooLargeForTheDiskReplacesNoFileThere) {
         EXPECT_EQ(folder.listing(), "old.bin");
         EXPECT_EQ(test::readFile(large).size(), largeFileLength);
     }
+}
+
+TEST(CSystemFiles, AFileOfAnotherFileSystemTooLargeForTheDiskReplacesNoFileThere) {
+    // Copied through streams onto the old file itself, which must come back whole, and nothing may
+    // be left beside it: neither the copy of the old file (which a large one leaves no room for)
+    // nor a move's part of the new one.
+    const P<test::CMemoryFileSystem> memory = newObject<test::CMemoryFileSystem>();
+    const P<IFileSystemManager>& manager = IFileSystemManager::get();
+    manager->addFileSystem(memory.get());
+    const test::StreamFactoryRegistration streams(memory->streamFactory());
+    memory->addFile("/large.bin", std::string(largeFileLength, 'n'));
+    const P<IURI> source = memory->uri("/large.bin");
+    for (const std::string& oldContents : {std::string("old contents"), std::string(40000, 'o')}) {
+        for (const bool move : {false, true}) {
+            SCOPED_TRACE(std::string(move ? "move" : "copy") + " over " + std::to_string(oldContents.size()) +
+                         " bytes");
+            const test::FullDiskFolder folder("replace");
+            if (!folder.ready()) GTEST_SKIP() << folder.skipReason();
+            const std::wstring old = folder.pathOf(L"old.bin");
+            ASSERT_TRUE(test::writeFileBytes(old, oldContents));
+            bool moved = false;
+            try {
+                if (move) {
+                    moved = manager->moveFile(source.get(), folder.uriOf(L"old.bin").get(), true);
+                } else {
+                    manager->copyFile(source.get(), folder.uriOf(L"old.bin").get(), true, nullptr);
+                    ADD_FAILURE() << "a file the disk could not take arrived";
+                }
+            } catch (const CException&) {
+            }
+            EXPECT_FALSE(moved);
+            const std::string after = test::fileBytes(old);
+            EXPECT_TRUE(after == oldContents) << "the old file now holds " << after.size() << " bytes";
+            EXPECT_EQ(folder.listing(), "old.bin");
+            EXPECT_EQ(memory->contents("/large.bin").size(), largeFileLength);
+        }
+    }
+    manager->removeFileSystem(memory.get());
 }
 
 TEST(CSystemFiles, AMoveToAnotherVolumeThatFitsReplacesTheFileThere) {

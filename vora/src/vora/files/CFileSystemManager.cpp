@@ -348,7 +348,13 @@ bool CFileSystemManager::copyByStreams(IURI* source, IURI* destination, bool ove
     // copy fails or is stopped once it has begun to write: no file system offers a rename that
     // would let the copy be made aside instead.
     const P<IURI> kept = freeNameBeside(destination);
-    copyWhole(destination, kept.get());
+    try {
+        copyWhole(destination, kept.get());
+    } catch (...) {
+        // A disk without room for the copy beside leaves part of it there; the old file is untouched.
+        forget(kept.get());
+        throw;
+    }
     bool completed = false;
     try {
         completed = copyStream(input.get(), output.get(), progress, copyBufferSize);
@@ -378,6 +384,14 @@ void CFileSystemManager::copyWhole(IURI* source, IURI* destination) {
     copyStream(input.get(), output.get(), nullptr, copyBufferSize);
     input->close();
     output->close();
+}
+
+void CFileSystemManager::forget(IURI* file) noexcept {
+    try {
+        if (fileExists(file)) deleteFile(file, false);
+    } catch (...) {
+        // What stays is a copy only; the failure that led here is the one to report.
+    }
 }
 
 P<IURI> CFileSystemManager::freeNameBeside(IURI* uri) {
@@ -510,10 +524,14 @@ bool CFileSystemManager::moveFile(IURI* source, IURI* destination, bool overwrit
     // The copy is made beside the destination and takes its place only once the source has gone,
     // so that a move that answers false or throws before that has changed nothing.
     const P<IURI> staged = freeNameBeside(destination);
-    const auto forgetStaged = [&] {
-        if (fileExists(staged.get())) deleteFile(staged.get(), false);
-    };
-    copyFile(source, staged.get(), false, recorder.get());
+    const auto forgetStaged = [&] { forget(staged.get()); };
+    try {
+        copyFile(source, staged.get(), false, recorder.get());
+    } catch (...) {
+        // A copy that fails half-way (on a full disk, say) leaves its part beside the destination.
+        forgetStaged();
+        throw;
+    }
     if (stopped() || !fileExists(staged.get())) {
         forgetStaged();
         return false;
