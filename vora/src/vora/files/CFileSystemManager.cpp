@@ -601,15 +601,22 @@ bool CFileSystemManager::moveFolderRecursive(IURI* source, IURI* destination, bo
     // The tree that is replaced is copied beside it first and put back when the new one cannot be
     // made whole; it is deleted only once the new tree is complete.
     const P<IURI> kept = freeNameBeside(destination);
+    const auto dropKept = [&] {
+        try {
+            deleteFolderTree(kept.get(), false);
+        } catch (const CException&) {
+            // Only a copy is left there; the destination is as it was.
+        }
+    };
     try {
         copyTree(destination, kept.get(), createFolderCursor(destination, String(nullStringTag)).get());
     } catch (const CError&) {
-        try {
-            deleteFolderTree(kept.get(), false);
-        } catch (const CError&) {
-            // Only a copy is left there; the destination is as it was.
-        }
+        dropKept();
         throwMoveFolderFailed(source, destination);
+    } catch (...) {
+        // A read that fails is no error of a file's copy: it passes on as it came.
+        dropKept();
+        throw;
     }
     try {
         deleteFolderTree(destination, false);
