@@ -83,6 +83,25 @@ TEST(CSystemFiles, AFileOfAnotherFileSystemTooLargeForTheDiskReplacesNoFileThere
     manager->removeFileSystem(memory.get());
 }
 
+TEST(CSystemFiles, AMoveFromAnotherFileSystemTooLargeForTheDiskLeavesNoPartThere) {
+    const P<test::CMemoryFileSystem> memory = newObject<test::CMemoryFileSystem>();
+    const P<IFileSystemManager>& manager = IFileSystemManager::get();
+    manager->addFileSystem(memory.get());
+    const test::StreamFactoryRegistration streams(memory->streamFactory());
+    memory->addFile("/large.bin", std::string(largeFileLength, 'n'));
+    for (const bool overwrite : {false, true}) {
+        SCOPED_TRACE(overwrite ? "overwrite" : "no overwrite");
+        const test::FullDiskFolder folder("move");
+        if (!folder.ready()) GTEST_SKIP() << folder.skipReason();
+        EXPECT_THROW(
+            manager->moveFile(memory->uri("/large.bin").get(), folder.uriOf(L"new.bin").get(), overwrite),
+            CException);
+        EXPECT_EQ(folder.listing(), "");
+        EXPECT_EQ(memory->contents("/large.bin").size(), largeFileLength);
+    }
+    manager->removeFileSystem(memory.get());
+}
+
 TEST(CSystemFiles, AMoveToAnotherVolumeThatFitsReplacesTheFileThere) {
     const test::TempFolder local("small");
     const test::FullDiskFolder folder("replace");

@@ -515,8 +515,15 @@ bool CFileSystemManager::moveFile(IURI* source, IURI* destination, bool overwrit
     };
 
     if (isSameEntry(source, destination) || !overwrite || !fileExists(destination)) {
-        // Nothing is replaced: copyFile refuses what it must, and a copy that cannot stay goes.
-        copyFile(source, destination, overwrite, recorder.get());
+        // Nothing is replaced: copyFile refuses what it must, and a copy that cannot stay goes, also
+        // the part of one that failed half-way where no file was before.
+        const bool newFile = !isSameEntry(source, destination) && !fileExists(destination);
+        try {
+            copyFile(source, destination, overwrite, recorder.get());
+        } catch (...) {
+            if (newFile) forget(destination);
+            throw;
+        }
         if (stopped() || !fileExists(destination)) return false;
         return recycleSource([&] { deleteFile(destination, false); });
     }
