@@ -11,6 +11,7 @@
 #include "support/tempFolder.h"
 #include "support/textSupport.h"
 #include "vora/core/CException.h"
+#include "vora/core/errors.h"
 #include "vora/files/IFileSystemManager.h"
 #include "vora/system/ISystem.h"
 
@@ -89,6 +90,8 @@ TEST(CSystemFiles, AMoveFromAnotherFileSystemTooLargeForTheDiskLeavesNoPartThere
     manager->addFileSystem(memory.get());
     const test::StreamFactoryRegistration streams(memory->streamFactory());
     memory->addFile("/large.bin", std::string(largeFileLength, 'n'));
+    const test::TempFolder local("large");
+    const std::wstring large = local.write(L"large.bin", std::string(largeFileLength, 'n'));
     for (const bool overwrite : {false, true}) {
         SCOPED_TRACE(overwrite ? "overwrite" : "no overwrite");
         const test::FullDiskFolder folder("move");
@@ -98,6 +101,12 @@ TEST(CSystemFiles, AMoveFromAnotherFileSystemTooLargeForTheDiskLeavesNoPartThere
             CException);
         EXPECT_EQ(folder.listing(), "");
         EXPECT_EQ(memory->contents("/large.bin").size(), largeFileLength);
+        // From another volume, through the system's own move.
+        EXPECT_THROW(
+            ISystem::get()->moveFile(test::fileURI(large).get(), folder.uriOf(L"new.bin").get(), overwrite),
+            CException);
+        EXPECT_EQ(folder.listing(), "");
+        EXPECT_EQ(test::readFile(large).size(), largeFileLength);
     }
     manager->removeFileSystem(memory.get());
 }
@@ -112,6 +121,18 @@ TEST(CSystemFiles, AMoveToAnotherVolumeThatFitsReplacesTheFileThere) {
     EXPECT_EQ(test::fileBytes(folder.pathOf(L"old.txt")), "new contents");
     EXPECT_EQ(folder.listing(), "old.txt");
     EXPECT_FALSE(test::exists(small));
+
+    // Onto a new name, and onto a file that is kept.
+    const std::wstring other = local.write(L"other.txt", "other contents");
+    ISystem::get()->moveFile(test::fileURI(other).get(), folder.uriOf(L"new.txt").get(), false);
+    EXPECT_EQ(test::fileBytes(folder.pathOf(L"new.txt")), "other contents");
+    EXPECT_FALSE(test::exists(other));
+    const std::wstring third = local.write(L"third.txt", "third contents");
+    EXPECT_THROW(ISystem::get()->moveFile(test::fileURI(third).get(), folder.uriOf(L"new.txt").get(), false),
+                 CFileError);
+    EXPECT_EQ(test::fileBytes(folder.pathOf(L"new.txt")), "other contents");
+    EXPECT_EQ(folder.listing(), "new.txt old.txt");
+    EXPECT_TRUE(test::exists(third));
 }
 
 }  // namespace
