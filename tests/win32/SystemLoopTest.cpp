@@ -100,6 +100,9 @@ P<CSystem> quietSystem() {
     const P<CSystem> system = newObject<CSystem>();
     system->addOwnedWorker(newObject<CWorker>(quietPeriod, [] {}).get());
     system->workerChanged(nullptr);
+    // A tick of the first period may be queued already when making the service took a while (a
+    // busy machine); it goes now, so that the test meets only the messages it makes itself.
+    test::pumpPendingMessages();
     return system;
 }
 
