@@ -8,7 +8,6 @@
 
 #include <array>
 #include <atomic>
-#include <barrier>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "host/hostProcess.h"
+#include "support/StartGate.h"
 #include "wineRuntime.h"
 #include "zel2/host/CPluginLibrary.h"
 #include "zel2/host/wideText.h"
@@ -93,15 +93,16 @@ TEST(WineRuntimeUsage, EightThreadsAtOnceReadAsOneAlone) {
                         "; ";
             return left;
         });
-        std::barrier start(threadCount);
+        StartGate start;
         std::vector<std::jthread> threads;
         for (int i = 0; i < threadCount; ++i)
             threads.emplace_back([&, i] {
                 const MediaFile& file = mediaFiles()[static_cast<std::size_t>(i) % mediaFiles().size()];
-                start.arrive_and_wait();
+                start.wait();
                 got[static_cast<std::size_t>(i)] = decode(plugin, file, {file.rate, file.channels, 2});
                 finished[static_cast<std::size_t>(i)] = true;
             });
+        start.open();
     }
     for (int i = 0; i < threadCount; ++i) {
         const std::size_t which = static_cast<std::size_t>(i) % mediaFiles().size();
