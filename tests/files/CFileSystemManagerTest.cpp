@@ -629,6 +629,20 @@ TEST(FileSystemManager, AFolderMoveThatFailsPutsBackTheTreeItWasToReplace) {
         }
         EXPECT_EQ(setup.fs->tree(), before) << locked;
     }
+    // A file that fails as it is read, on either side, ends the move with the read's own error.
+    for (const char* failing : {"/src/b", "/dst/only"}) {
+        OneFileSystem setup;
+        setup.fs->addFile("/src/a", "new");
+        setup.fs->addFile("/src/b", "new b");
+        setup.fs->addFile("/dst/a", "old");
+        setup.fs->addFile("/dst/only", "old only");
+        setup.fs->failReads(failing);
+        const std::string before = setup.fs->tree();
+        EXPECT_THROW(setup.manager->moveFolder(setup.uri("/src/").get(), setup.uri("/dst/").get(), true),
+                     CException)
+            << failing;
+        EXPECT_EQ(setup.fs->tree(), before) << failing;
+    }
 }
 
 TEST(FileSystemManager, AFileThatFailsToCopyEndsTheFolderMoveWithTheSourceWhole) {

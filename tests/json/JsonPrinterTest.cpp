@@ -129,6 +129,27 @@ TEST(JsonPrinter, EscapesSurrogatesOutsideAPair) {
     }
 }
 
+// A surrogate code point held by text of another encoding (UTF-8 bytes ED A0 80, a UTF-32 unit)
+// is a key of its own in a map; it is written as its escape like a UTF-16 one, not dropped, so the
+// keys "k" and "k" with it stay two keys in the text.
+TEST(JsonPrinter, EscapesSurrogateCodePointsOfEveryEncoding) {
+    const std::uint32_t utf32[] = {'k', 0xDFFF, 0};
+    const struct {
+        String text;
+        const char* json;
+    } cases[] = {
+        {stringFromUTF8("k\xED\xA0\x80", -1), "k\\ud800"},
+        {stringFromUTF32(utf32, -1), "k\\udfff"},
+    };
+    for (const auto& [text, json] : cases) {
+        const P<CVariantMap> map = newObject<CVariantMap>();
+        map->setInt64(String("k"), 1);
+        map->setInt64(text, 2);
+        ASSERT_EQ(map->getCount(), 2) << json;
+        EXPECT_EQ(printed(map), "{\"k\":1,\"" + std::string(json) + "\":2}");
+    }
+}
+
 TEST(JsonPrinter, WritesTheShortestDoubleThatReadsBackWithAPeriodInAnyLocale) {
     const struct {
         double value;

@@ -71,6 +71,41 @@ bool hasTerminator(const IString* string) {
     return true;
 }
 
+std::string utf8Bytes(std::u32string_view codePoints) {
+    std::string bytes;
+    for (const char32_t c : codePoints) {
+        if (c < 0x80) {
+            bytes += static_cast<char>(c);
+        } else if (c < 0x800) {
+            bytes += static_cast<char>(0xC0 | (c >> 6));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            bytes += static_cast<char>(0xE0 | (c >> 12));
+            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            bytes += static_cast<char>(0xF0 | (c >> 18));
+            bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return bytes;
+}
+
+std::u16string utf16Units(std::u32string_view codePoints) {
+    std::u16string units;
+    for (const char32_t c : codePoints) {
+        if (c < 0x10000) {
+            units.push_back(static_cast<char16_t>(c));
+        } else {
+            units.push_back(static_cast<char16_t>(0xD800 | ((c - 0x10000) >> 10)));
+            units.push_back(static_cast<char16_t>(0xDC00 | (c & 0x3FF)));
+        }
+    }
+    return units;
+}
+
 std::string toUtf8(const IString* string) {
     std::string out;
     CCharCursor cursor(*string);

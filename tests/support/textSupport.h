@@ -37,6 +37,11 @@ int decodedLength(const IString* string);
 /// Whether a 0 unit of the encoding's terminator size follows the string's bytes.
 bool hasTerminator(const IString* string);
 
+/// The code points in UTF-8 and in UTF-16, encoded here rather than by the library under test. A
+/// surrogate code point stands as itself (three bytes, one unit), as the library's decoders take it.
+std::string utf8Bytes(std::u32string_view codePoints);
+std::u16string utf16Units(std::u32string_view codePoints);
+
 /// The code points of a string as UTF-8, for comparing and printing.
 std::string toUtf8(const String& string);
 std::string toUtf8(const IString* string);

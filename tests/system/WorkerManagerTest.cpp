@@ -6,6 +6,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vora {
@@ -79,6 +80,45 @@ TEST(WorkerManager, TheCommonIntervalIsTheDivisorOfThePeriodsAsked) {
         for (const int period : periods) text += std::to_string(period) + " ";
         EXPECT_EQ(manager->getInterval(), interval) << text;
     }
+}
+
+// The periods are asked from the first worker added to the last; once they give 1, no later
+// worker is asked.
+TEST(WorkerManager, AsksThePeriodsInTheOrderAddedAndStopsAtOne) {
+    class CAskedWorker : public CObject, public virtual IWorker {
+    public:
+        CAskedWorker(std::string name, int interval, Journal* asked)
+            : name_(std::move(name)), interval_(interval), asked_(asked) {}
+        void run() override {}
+        int getInterval() override {
+            asked_->push_back(name_);
+            return interval_;
+        }
+        void attachManager(IWorkerManager*) override {}
+        bool detachManager(IWorkerManager*) override { return true; }
+
+    private:
+        std::string name_;
+        int interval_;
+        Journal* asked_;
+    };
+    Journal asked;
+    std::vector<P<CAskedWorker>> workers;
+    const P<CWorkerManager> manager = newObject<CWorkerManager>();
+    for (const auto& [name, period] :
+         {std::pair{"sixty", 60}, {"none", 0}, {"seven", 7}, {"five", 5}, {"ten", 10}}) {
+        workers.push_back(newObject<CAskedWorker>(name, period, &asked));
+        manager->addWorker(workers.back().get());
+    }
+    asked.clear();
+    manager->workerChanged(nullptr);
+    EXPECT_EQ(manager->getInterval(), 1);
+    EXPECT_EQ(asked, (Journal{"sixty", "none", "seven"}));
+    manager->removeWorker(workers[2].get());  // seven
+    asked.clear();
+    manager->workerChanged(nullptr);
+    EXPECT_EQ(manager->getInterval(), 5);
+    EXPECT_EQ(asked, (Journal{"sixty", "none", "five", "ten"}));
 }
 
 TEST(WorkerManager, AddingRemovingAndChangingWorkersRecomputesTheInterval) {

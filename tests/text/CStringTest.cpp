@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <string>
 
 #include "support/textSupport.h"
 #include "vora/core/errors.h"
@@ -168,6 +170,29 @@ TEST(CString, WrongPositionsNeverReadOutsideTheString) {
     EXPECT_EQ(s->charAtUnchecked(StringPosition{0, 1}), CodePoint('t'));
     EXPECT_EQ(s->charAtUnchecked(StringPosition{0, 5}), 0u);
     EXPECT_EQ(s->getPosition(StringPosition{1, 2}, 5).byteOffset, -1) << "past the end has no offset";
+}
+
+// A position is checked from the nearest one the string knows: two walks at once, one from each
+// end, each keep theirs, so meeting in the middle is linear. Checked from the start or the end
+// instead, 100,000 characters take half a minute here; linear, a few milliseconds.
+TEST(CString, TwoWalksFromBothEndsTakeLinearTime) {
+    constexpr int n = 100000;
+    constexpr auto budget = std::chrono::seconds(2);
+    std::string bytes;
+    for (int k = 0; k < n; ++k) bytes += "\xC3\xA9";
+    const String s = inEncoding(utf8EncodingId, bytes.c_str());
+    ASSERT_EQ(s->getLength(), n);
+    StringPosition front = startPosition;
+    StringPosition back = s->getPosition(n);
+    int steps = 0;
+    const auto start = std::chrono::steady_clock::now();
+    while (front.charIndex < back.charIndex) {
+        steps += s->nextChar(front) == 0xE9;
+        steps += s->previousChar(back) == 0xE9;
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, budget);
+    EXPECT_EQ(steps, n);
+    EXPECT_EQ(front, back);
 }
 
 TEST(CString, PropertiesAndEncodingObjects) {

@@ -26,6 +26,8 @@ namespace {
 using test::allEncodings;
 using test::encodingName;
 using test::toUtf8;
+using test::utf16Units;
+using test::utf8Bytes;
 
 constexpr std::uint32_t baseSeed = 20261229;
 constexpr int caseCount = 120;
@@ -84,29 +86,11 @@ void appendUnit(std::vector<unsigned char>& bytes, std::uint32_t unit, int size)
 void encode(std::vector<unsigned char>& bytes, std::uint32_t id, char32_t c) {
     switch (id) {
         case utf8EncodingId:
-            if (c < 0x80) {
-                bytes.push_back(static_cast<unsigned char>(c));
-            } else if (c < 0x800) {
-                bytes.push_back(static_cast<unsigned char>(0xC0 | (c >> 6)));
-                bytes.push_back(static_cast<unsigned char>(0x80 | (c & 0x3F)));
-            } else if (c < 0x10000) {
-                bytes.push_back(static_cast<unsigned char>(0xE0 | (c >> 12)));
-                bytes.push_back(static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F)));
-                bytes.push_back(static_cast<unsigned char>(0x80 | (c & 0x3F)));
-            } else {
-                bytes.push_back(static_cast<unsigned char>(0xF0 | (c >> 18)));
-                bytes.push_back(static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F)));
-                bytes.push_back(static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F)));
-                bytes.push_back(static_cast<unsigned char>(0x80 | (c & 0x3F)));
-            }
+            for (const char b : utf8Bytes(std::u32string_view(&c, 1)))
+                bytes.push_back(static_cast<unsigned char>(b));
             break;
         case utf16EncodingId:
-            if (c < 0x10000) {
-                appendUnit(bytes, c, 2);
-            } else {
-                appendUnit(bytes, 0xD800 | ((c - 0x10000) >> 10), 2);
-                appendUnit(bytes, 0xDC00 | (c & 0x3FF), 2);
-            }
+            for (const char16_t unit : utf16Units(std::u32string_view(&c, 1))) appendUnit(bytes, unit, 2);
             break;
         case utf32EncodingId:
             appendUnit(bytes, c, 4);
@@ -313,20 +297,6 @@ void checkAt(const String& s, const Model& model, StringPosition p, std::mt19937
               comma == std::u32string::npos ? noPosition : model.counted(i + static_cast<int>(comma) + 1));
 }
 
-/// Zero-terminated UTF-16 units of the text, for the wide forms.
-std::u16string wideOf(std::u32string_view text) {
-    std::u16string units;
-    for (const char32_t c : text) {
-        if (c < 0x10000) {
-            units.push_back(static_cast<char16_t>(c));
-        } else {
-            units.push_back(static_cast<char16_t>(0xD800 | ((c - 0x10000) >> 10)));
-            units.push_back(static_cast<char16_t>(0xDC00 | (c & 0x3FF)));
-        }
-    }
-    return units;
-}
-
 const wchar_t* wide(const std::u16string& units) {
     return reinterpret_cast<const wchar_t*>(units.c_str());
 }
@@ -353,7 +323,7 @@ void checkTextOperations(const String& s, const Model& model, std::mt19937& rand
     for (int k = 1 + static_cast<int>(random() % 2); k > 0; --k)
         needle.push_back(pieces[random() % std::size(pieces)]);
     SCOPED_TRACE("needle \"" + utf8Of(needle) + "\"");
-    const std::u16string units = wideOf(needle);
+    const std::u16string units = utf16Units(needle);
     const auto& text = model.text;
 
     for (const StringPosition p : candidates(model, random)) {

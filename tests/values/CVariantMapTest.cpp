@@ -21,46 +21,12 @@ namespace vora {
 namespace {
 
 using test::encodingName;
+using test::utf16Units;
+using test::utf8Bytes;
 
 constexpr std::uint32_t baseSeed = 20261229;
 constexpr int caseCount = 60;
 constexpr int keysPerCase = 24;
-
-std::u16string utf16Units(std::u32string_view key) {
-    std::u16string units;
-    for (const char32_t c : key) {
-        if (c < 0x10000) {
-            units.push_back(static_cast<char16_t>(c));
-        } else {
-            units.push_back(static_cast<char16_t>(0xD800 | ((c - 0x10000) >> 10)));
-            units.push_back(static_cast<char16_t>(0xDC00 | (c & 0x3FF)));
-        }
-    }
-    return units;
-}
-
-/// UTF-8 bytes of the code points, a surrogate as its three bytes (which the UTF-8 decoder takes).
-std::string utf8Bytes(std::u32string_view key) {
-    std::string bytes;
-    for (const char32_t c : key) {
-        if (c < 0x80) {
-            bytes += static_cast<char>(c);
-        } else if (c < 0x800) {
-            bytes += static_cast<char>(0xC0 | (c >> 6));
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            bytes += static_cast<char>(0xE0 | (c >> 12));
-            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            bytes += static_cast<char>(0xF0 | (c >> 18));
-            bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return bytes;
-}
 
 /// The key in one of the encodings that can hold all of it.
 String keyIn(std::uint32_t id, std::u32string_view key) {

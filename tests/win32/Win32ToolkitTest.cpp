@@ -22,6 +22,8 @@ using vora::test::allEncodings;
 using vora::test::encodingName;
 using vora::test::inEncoding;
 using vora::test::toUtf8;
+using vora::test::utf16Units;
+using vora::test::utf8Bytes;
 
 TEST(Win32Toolkit, WideTextKeepsEveryUtf16UnitInEveryEncoding) {
     const struct {
@@ -50,42 +52,6 @@ TEST(Win32Toolkit, WideTextKeepsEveryUtf16UnitInEveryEncoding) {
     EXPECT_EQ(WideText(String(nullStringTag)).size(), 0u);
 }
 
-/// The UTF-16 units of code points, as the Unicode standard encodes them.
-std::wstring utf16Of(const std::vector<std::uint32_t>& codePoints) {
-    std::wstring units;
-    for (const std::uint32_t c : codePoints) {
-        if (c < 0x10000) {
-            units += static_cast<wchar_t>(c);
-        } else {
-            units += static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
-            units += static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-        }
-    }
-    return units;
-}
-
-std::string utf8Of(const std::vector<std::uint32_t>& codePoints) {
-    std::string bytes;
-    for (const std::uint32_t c : codePoints) {
-        if (c < 0x80) {
-            bytes += static_cast<char>(c);
-        } else if (c < 0x800) {
-            bytes += static_cast<char>(0xC0 | (c >> 6));
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            bytes += static_cast<char>(0xE0 | (c >> 12));
-            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            bytes += static_cast<char>(0xF0 | (c >> 18));
-            bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return bytes;
-}
-
 TEST(Win32Toolkit, WideTextMatchesAModelOfUtf16OnRandomTexts) {
     // Code points of every width: ASCII, the rest of the BMP around the surrogates, and the planes above.
     const struct {
@@ -103,8 +69,10 @@ TEST(Win32Toolkit, WideTextMatchesAModelOfUtf16OnRandomTexts) {
             c = std::uniform_int_distribution<std::uint32_t>(range.first, range.last)(random);
             if (c == 0xFEFF) --c;  // a leading one would read as a byte-order mark
         }
-        const std::wstring units = utf16Of(codePoints);
-        const std::string bytes = utf8Of(codePoints);
+        const std::u32string text(codePoints.begin(), codePoints.end());
+        const std::u16string utf16 = utf16Units(text);
+        const std::wstring units(utf16.begin(), utf16.end());
+        const std::string bytes = utf8Bytes(text);
         const String texts[] = {
             stringFromUTF8(bytes.data(), static_cast<int>(bytes.size())),
             stringFromUTF16(units.data(), static_cast<int>(units.size() * sizeof(wchar_t))),

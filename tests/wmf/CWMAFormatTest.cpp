@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -217,6 +218,20 @@ TEST_F(WMAFormat, EstimatesTheSizeFromTheBitRateAndWholeSeconds) {
     writer->setBitrate(64001, 0, 0);
     EXPECT_EQ(writer->estimateSize(2.0), 8000 * 2 + 45000);
     EXPECT_EQ(writer->estimateSize(0.5), 45000);
+    // Any duration a host may ask for gives an estimate within 64 bits.
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        double seconds;
+        std::int64_t size;
+    } extremes[] = {{std::nan(""), 45000},
+                    {-2.0, -8000 * 2 + 45000},
+                    {1e300, INT64_MAX},
+                    {infinity, INT64_MAX},
+                    {-1e300, INT64_MIN},
+                    {-infinity, INT64_MIN},
+                    {1152921504606846976.0, INT64_MAX},  // 2^60 s: the product is beyond 64 bits
+                    {1e15, 8000LL * 1000000000000000 + 45000}};
+    for (const auto& [seconds, size] : extremes) EXPECT_EQ(writer->estimateSize(seconds), size) << seconds;
 }
 
 TEST_F(WMAFormat, WritesChunksAtTheRunningTimeIntoAFileThatPlays) {
@@ -279,7 +294,7 @@ TEST_F(WMAFormat, OpeningAnOpenWriterDoesNothingAndEachFileStartsAtZero) {
     writer->close();
 }
 
-TEST_F(WMAFormat, AFormatThatIsNotPositiveFailsTheOpen) {
+TEST_F(WMAFormat, AFormatThatIsNotPositiveOrTooLargeForTheHeaderFailsTheOpen) {
     const struct {
         int rate, channels, bytes;
         const char* message;
@@ -287,6 +302,10 @@ TEST_F(WMAFormat, AFormatThatIsNotPositiveFailsTheOpen) {
         {0, 2, 2, "CWMAFormat: error 0 Hz, 2 channels, 2 bytes per sample (%s)"},
         {44100, -1, 2, "CWMAFormat: error 44100 Hz, -1 channels, 2 bytes per sample (%s)"},
         {44100, 2, 0, "CWMAFormat: error 44100 Hz, 2 channels, 0 bytes per sample (%s)"},
+        // A frame's bytes must fit 16 bits, a second's 32.
+        {44100, 32768, 2, "CWMAFormat: error 44100 Hz, 32768 channels, 2 bytes per sample (%s)"},
+        {44100, 65536, 65536, "CWMAFormat: error 44100 Hz, 65536 channels, 65536 bytes per sample (%s)"},
+        {2147483647, 2, 2, "CWMAFormat: error 2147483647 Hz, 2 channels, 2 bytes per sample (%s)"},
     };
     for (const auto& [rate, channels, bytes, message] : cases) {
         SCOPED_TRACE(message);

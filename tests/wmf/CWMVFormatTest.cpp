@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,12 @@ TEST_F(WMVFormat, RefusesWhatItCannotWrite) {
          "CWMVFormat::writeFrame the picture's time is negative or not a number"},
         {picture(*host, 64, 48, std::nan(""), 0),
          "CWMVFormat::writeFrame the picture's time is negative or not a number"},
+        {picture(*host, 64, 48, 1844674407371.0, 0),  // 2^64 units of 100 ns, rounded up
+         "CWMVFormat::writeFrame the picture's time is beyond the last sample time"},
+        {picture(*host, 64, 48, 1e300, 0),
+         "CWMVFormat::writeFrame the picture's time is beyond the last sample time"},
+        {picture(*host, 64, 48, std::numeric_limits<double>::infinity(), 0),
+         "CWMVFormat::writeFrame the picture's time is beyond the last sample time"},
     };
     for (const auto& [refusedPicture, message] : pictures) {
         try {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwctype>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -150,7 +151,25 @@ CWMAFormat::~CWMAFormat() {
 }
 
 std::int64_t CWMAFormat::estimateSize(double seconds) {
-    return std::int64_t{bitrate_ / 8} * static_cast<std::int64_t>(seconds) + headerBytes;
+    // A host may ask for any duration: whole seconds beyond int64 (and a product or sum beyond it)
+    // give the nearest bound; not-a-number counts as no time.
+    constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t least = std::numeric_limits<std::int64_t>::min();
+    const double whole = std::trunc(seconds);
+    std::int64_t count = 0;
+    if (whole >= 9223372036854775808.0)
+        count = most;
+    else if (whole < -9223372036854775808.0)
+        count = least;
+    else if (whole == whole)
+        count = static_cast<std::int64_t>(whole);
+    const std::int64_t bytesPerSecond = bitrate_ / 8;
+    std::int64_t product = 0;
+    std::int64_t size = 0;
+    if (__builtin_mul_overflow(bytesPerSecond, count, &product) ||
+        __builtin_add_overflow(product, headerBytes, &size))
+        return (bytesPerSecond < 0) != (count < 0) ? least : most;
+    return size;
 }
 
 void CWMAFormat::setBitrate(int bitrate, int second, int third) {
@@ -185,7 +204,11 @@ void CWMAFormat::checkResult(HRESULT result, const Step& step) {
 void CWMAFormat::open() {
     if (isOpen()) return;
     writeLog(message("CWMAFormat: trying to open %s"));
-    if (sampleRate_ <= 0 || channels_ <= 0 || bytesPerSample_ <= 0) {
+    // The PCM header holds a frame's bytes in 16 bits and a second's in 32: a larger stream would
+    // be described as another one.
+    const std::int64_t frameBytes = std::int64_t{channels_} * bytesPerSample_;
+    if (sampleRate_ <= 0 || channels_ <= 0 || bytesPerSample_ <= 0 || frameBytes > 0xFFFF ||
+        frameBytes * sampleRate_ > 0xFFFFFFFF) {
         // No codec format fits such a stream, and the running time would divide by zero.
         const vora::String described =
             (vora::CStringFormat("CWMAFormat: error %d Hz, %d channels, %d bytes per sample (%s)")

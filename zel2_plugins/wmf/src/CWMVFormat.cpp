@@ -63,6 +63,8 @@ constexpr wchar_t codecName[] = L"Windows Media Video 9";
 constexpr WORD streamNumber = 1;
 constexpr DWORD bufferWindowMs = 1000;
 constexpr WORD bitsPerPixel = 32;
+/// 2^64: the first count of 100-ns units that a sample time cannot hold.
+constexpr double largestSampleTime = 18446744073709551616.0;
 
 [[noreturn]] void fail(const char* message) {
     throw common::CZELError(message);
@@ -303,6 +305,9 @@ void CWMVFormat::writeFrame(common::IZELPicture* picture) {
         fail("CWMVFormat::writeFrame the picture's size is not the configured one");
     const double seconds = picture->getTime();
     if (!(seconds >= 0)) fail("CWMVFormat::writeFrame the picture's time is negative or not a number");
+    // A sample time is an unsigned 64-bit count of 100-ns units; a later time has none.
+    if (!(seconds * unitsPerSecond < largestSampleTime))
+        fail("CWMVFormat::writeFrame the picture's time is beyond the last sample time");
 
     {
         ComPtr<INSSBuffer> buffer;

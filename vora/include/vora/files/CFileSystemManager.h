@@ -117,6 +117,9 @@ private:
     void copyTree(IURI* source, IURI* destination, IFileObjectCursor* entries);
     /// Copies a whole file through streams, creating or emptying the destination.
     void copyWhole(IURI* source, IURI* destination);
+    /// Deletes a file that the manager made beside another, when it is there; a failure to delete
+    /// it is not reported.
+    void forget(IURI* file) noexcept;
     /// A URI beside uri, in its folder form when uri has it, that names neither a file nor a folder:
     /// its last name with ".~old" and a number.
     P<IURI> freeNameBeside(IURI* uri);

@@ -32,8 +32,10 @@ public:
     virtual bool fileExists(IURI* uri) = 0;
     /// False for an empty URI and for a URI that does not end with "/".
     virtual bool folderExists(IURI* uri) = 0;
-    /// A copy followed by the source's deletion to the recycle bin; false, with the source kept,
-    /// when the copy did not arrive (the listener stopped it).
+    /// A copy followed by the source's deletion to the recycle bin; false, with the source kept and
+    /// nothing changed, when the copy did not arrive (the listener stopped it) or the source cannot
+    /// go to the recycle bin. A failure thrown before the source has gone leaves the destination as
+    /// it was and no part of a copy beside it.
     virtual bool moveFile(IURI* source, IURI* destination, bool overwrite, IProgressListener* progress) = 0;
     /// The first form without a listener.
     virtual bool moveFile(IURI* source, IURI* destination, bool overwrite) {

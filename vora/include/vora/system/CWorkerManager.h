@@ -39,6 +39,8 @@ public:
     void attachManager(IWorkerManager* manager) override;
     bool detachManager(IWorkerManager* manager) override;
 
+    /// Asks the workers for their periods from the first added to the last, stopping once their
+    /// common divisor is 1, then tells the parents, the last attached first.
     virtual void recomputeInterval();
 
 protected:

@@ -122,11 +122,15 @@ public:
     /// deletion that throws leaves them remembered.
     virtual void deleteTempFiles() = 0;
     /// A new empty file in the folder, which is made first where it is missing, named prefix, eight
-    /// upper-case hex digits and suffix. The file is on disk when the call returns.
+    /// upper-case hex digits and suffix. The file is on disk when the call returns. A prefix or
+    /// suffix holding a separator or another character that no name may hold throws
+    /// CInvalidArgError naming it, so that the name never leaves the folder; a name that would be a
+    /// device's has its first character written as "_", as cleanFileName writes it.
     virtual P<IURI> createUniqueFile(IURI* folder, const String& prefix, const String& suffix) = 0;
     /// A new folder in the temporary folder, not remembered.
     virtual P<IURI> createTempFolder(const String& prefix, const String& suffix) = 0;
-    /// A new folder inside the folder, made with its missing parents; its URI ends with "/".
+    /// A new folder inside the folder, made with its missing parents; its URI ends with "/". The
+    /// prefix and suffix are refused, and the name cleaned, as for createUniqueFile.
     virtual P<IURI> createUniqueFolder(IURI* folder, const String& prefix, const String& suffix) = 0;
     /// "\r\n".
     virtual String getLineSeparator() = 0;
@@ -241,10 +245,12 @@ public:
     virtual P<IFileTimes> getFileTimes(IURI* uri) = 0;
     /// The text as a file name: every character that no name may hold, the controls, DEL and "/"
     /// included, becomes replacement, or the escape of its UTF-8 bytes ("%3A") where replacement
-    /// is the null string; then the trailing blanks and dots and the leading blanks go.
+    /// is the null string; then the trailing blanks and dots and the leading blanks go. A name that
+    /// would be a device's ("NUL", "aux.txt", "COM1", in any letter case) has its first character
+    /// written the same way.
     virtual String cleanFileName(const String& text, const String& replacement) = 0;
     /// The same for a path: "/" stays, and so does the colon of a drive ("C:" or "/C:") where
-    /// allowDriveColon says so.
+    /// allowDriveColon says so; each name of the path that would be a device's is cleaned.
     virtual String cleanPath(const String& text, const String& replacement, bool allowDriveColon) = 0;
     /// Asks the system to keep the display or the machine awake, by the flags above, for the
     /// calling thread; false when the system refused.

@@ -364,8 +364,10 @@ private:
     /// {index, offset just after the character before it}, decoded from the nearest known position
     /// and remembered; offset -1 when the text does not hold that many characters.
     StringPosition locate(int index) const noexcept;
+    /// Stores the position in place of the remembered one nearest to it, so that the position used
+    /// last is always among them.
     void remember(StringPosition position) const noexcept;
-    StringPosition remembered() const noexcept;
+    StringPosition remembered(int slot) const noexcept;
 
     const unsigned char* data_ = nullptr;
     int byteLength_ = 0;
@@ -378,10 +380,10 @@ private:
     int uniformWidth_ = 0;
     /// The bytes of the encoding's unit (2 for UTF-16): a position lies on a unit's first byte.
     int unitSize_ = 1;
-    /// The position last located, as {charIndex, byteOffset} in one word, so that a walk over the
-    /// string checks each position from the one before. Any thread may store any position of this
-    /// string into it.
-    mutable std::atomic<std::uint64_t> knownPosition_{0};
+    /// Positions located last, each as {charIndex, byteOffset} in one word, so that a walk over the
+    /// string checks each position from the one before; two, so that two walks at once (one from
+    /// each end, say) each keep theirs. Any thread may store any position of this string into them.
+    mutable std::atomic<std::uint64_t> knownPositions_[2] = {0, 0};
 };
 
 /// Makes a CString; the string algorithms hand over the buffer they have just built in adopt mode.

@@ -30,8 +30,8 @@ using CodePoint = std::uint32_t;
 /// byte offset is where that character starts, or lies in undecodable bytes just before it (or, for
 /// the end, after the last character). Each field being in range is not enough: a position of
 /// another string, of the same text in another encoding, or one inside a character is the end.
-/// Checking costs nothing for fixed-width text and for the start, the end and the position used
-/// last; otherwise it decodes from the nearest of those. Counts run from a position that belongs
+/// Checking costs nothing for fixed-width text and for the start, the end and the two positions
+/// used last; otherwise it decodes from the nearest of those. Counts run from a position that belongs
 /// and are cut at the end of the string. charAtUnchecked alone skips the test: it decodes at the
 /// byte offset as it stands, within the bytes.
 class IString : public virtual IComparable {

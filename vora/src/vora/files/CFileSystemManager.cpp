@@ -348,7 +348,13 @@ bool CFileSystemManager::copyByStreams(IURI* source, IURI* destination, bool ove
     // copy fails or is stopped once it has begun to write: no file system offers a rename that
     // would let the copy be made aside instead.
     const P<IURI> kept = freeNameBeside(destination);
-    copyWhole(destination, kept.get());
+    try {
+        copyWhole(destination, kept.get());
+    } catch (...) {
+        // A disk without room for the copy beside leaves part of it there; the old file is untouched.
+        forget(kept.get());
+        throw;
+    }
     bool completed = false;
     try {
         completed = copyStream(input.get(), output.get(), progress, copyBufferSize);
@@ -378,6 +384,14 @@ void CFileSystemManager::copyWhole(IURI* source, IURI* destination) {
     copyStream(input.get(), output.get(), nullptr, copyBufferSize);
     input->close();
     output->close();
+}
+
+void CFileSystemManager::forget(IURI* file) noexcept {
+    try {
+        if (fileExists(file)) deleteFile(file, false);
+    } catch (...) {
+        // What stays is a copy only; the failure that led here is the one to report.
+    }
 }
 
 P<IURI> CFileSystemManager::freeNameBeside(IURI* uri) {
@@ -501,8 +515,15 @@ bool CFileSystemManager::moveFile(IURI* source, IURI* destination, bool overwrit
     };
 
     if (isSameEntry(source, destination) || !overwrite || !fileExists(destination)) {
-        // Nothing is replaced: copyFile refuses what it must, and a copy that cannot stay goes.
-        copyFile(source, destination, overwrite, recorder.get());
+        // Nothing is replaced: copyFile refuses what it must, and a copy that cannot stay goes, also
+        // the part of one that failed half-way where no file was before.
+        const bool newFile = !isSameEntry(source, destination) && !fileExists(destination);
+        try {
+            copyFile(source, destination, overwrite, recorder.get());
+        } catch (...) {
+            if (newFile) forget(destination);
+            throw;
+        }
         if (stopped() || !fileExists(destination)) return false;
         return recycleSource([&] { deleteFile(destination, false); });
     }
@@ -510,10 +531,14 @@ bool CFileSystemManager::moveFile(IURI* source, IURI* destination, bool overwrit
     // The copy is made beside the destination and takes its place only once the source has gone,
     // so that a move that answers false or throws before that has changed nothing.
     const P<IURI> staged = freeNameBeside(destination);
-    const auto forgetStaged = [&] {
-        if (fileExists(staged.get())) deleteFile(staged.get(), false);
-    };
-    copyFile(source, staged.get(), false, recorder.get());
+    const auto forgetStaged = [&] { forget(staged.get()); };
+    try {
+        copyFile(source, staged.get(), false, recorder.get());
+    } catch (...) {
+        // A copy that fails half-way (on a full disk, say) leaves its part beside the destination.
+        forgetStaged();
+        throw;
+    }
     if (stopped() || !fileExists(staged.get())) {
         forgetStaged();
         return false;
@@ -583,15 +608,22 @@ bool CFileSystemManager::moveFolderRecursive(IURI* source, IURI* destination, bo
     // The tree that is replaced is copied beside it first and put back when the new one cannot be
     // made whole; it is deleted only once the new tree is complete.
     const P<IURI> kept = freeNameBeside(destination);
+    const auto dropKept = [&] {
+        try {
+            deleteFolderTree(kept.get(), false);
+        } catch (const CException&) {
+            // Only a copy is left there; the destination is as it was.
+        }
+    };
     try {
         copyTree(destination, kept.get(), createFolderCursor(destination, String(nullStringTag)).get());
     } catch (const CError&) {
-        try {
-            deleteFolderTree(kept.get(), false);
-        } catch (const CError&) {
-            // Only a copy is left there; the destination is as it was.
-        }
+        dropKept();
         throwMoveFolderFailed(source, destination);
+    } catch (...) {
+        // A read that fails is no error of a file's copy: it passes on as it came.
+        dropKept();
+        throw;
     }
     try {
         deleteFolderTree(destination, false);

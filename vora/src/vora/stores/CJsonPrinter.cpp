@@ -7,6 +7,7 @@
 
 #include "jsonEscapes.h"
 #include "vora/core/queryInterface.h"
+#include "vora/text/CCharCursor.h"
 #include "vora/text/ICharEncoding.h"
 #include "vora/text/stringConv.h"
 #include "vora/values/CVariant.h"
@@ -24,6 +25,16 @@ bool isLoneSurrogate(const wchar_t* units, std::size_t count, std::size_t k) {
     if (isHigh(units[k])) return k + 1 >= count || !isLow(units[k + 1]);
     if (isLow(units[k])) return k == 0 || !isHigh(units[k - 1]);
     return false;
+}
+
+/// Appends the UTF-16 form of a code point; a surrogate code point is appended as its own unit.
+void appendUTF16(std::wstring& out, CodePoint c) {
+    if (c < 0x10000) {
+        out += static_cast<wchar_t>(c);
+    } else if (c <= 0x10FFFF) {
+        out += static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
+        out += static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
 }
 
 template <class Number>
@@ -178,12 +189,17 @@ void CJsonPrinter::printArray(const CVariantArray& list) {
 
 void CJsonPrinter::escape(const IString& text) {
     // The units of a UTF-16 string are read where they are; only other strings are converted (a
-    // terminator is not needed, and making one would copy the string).
-    P<IString> converted;
-    if (!text.hasEncoding(utf16EncodingId)) converted = toWCharString(String(&text)).getP();
-    const IString& wide = converted ? *converted : text;
-    const auto* units = static_cast<const wchar_t*>(wide.getData());
-    const auto count = static_cast<std::size_t>(wide.getByteLength()) / sizeof(wchar_t);
+    // terminator is not needed, and making one would copy the string). A surrogate code point of
+    // other text (UTF-8 ED A0 80, a UTF-32 unit) has no UTF-16 form and a conversion would drop it;
+    // it becomes the unit of its value, so that it is escaped below like a UTF-16 one.
+    std::wstring converted;
+    const wchar_t* units = static_cast<const wchar_t*>(text.getData());
+    auto count = static_cast<std::size_t>(text.getByteLength()) / sizeof(wchar_t);
+    if (!text.hasEncoding(utf16EncodingId)) {
+        for (CCharCursor cursor(text); cursor.next();) appendUTF16(converted, cursor.current());
+        units = converted.data();
+        count = converted.size();
+    }
     std::size_t plain = 0;
     for (std::size_t k = 0; k < count; ++k) {
         const wchar_t c = units[k];

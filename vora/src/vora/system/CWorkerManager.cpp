@@ -77,7 +77,9 @@ bool CWorkerManager::detachManager(IWorkerManager* manager) {
 void CWorkerManager::recomputeInterval() {
     interval_ = 0;
     bool settled = false;
-    workers_->forEach([&](IWorker* worker) {
+    // The newest worker is held first: the walk from the last entry asks the first worker added
+    // first, so that the scan stops at the same worker whatever came after it.
+    workers_->forEachReverse([&](IWorker* worker) {
         if (settled) return;
         const int wanted = worker->getInterval();
         if (wanted == 0) return;

@@ -3,6 +3,7 @@
 #include "vora/text/CString.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -128,14 +129,17 @@ bool CString::ownsPosition(StringPosition position) const noexcept {
 StringPosition CString::locate(int index) const noexcept {
     if (index <= 0) return startPosition;
     if (uniformWidth_ > 0) return {index, uniformWidth_ * index};
-    // The nearest known positions below and above the index: the start, the one located last, the end.
+    // The nearest known positions below and above the index: the start, those located last, the end.
     StringPosition below = startPosition;
     StringPosition above = endPosition();
-    const StringPosition known = remembered();
-    if (known.charIndex <= index)
-        below = known;
-    else if (known.charIndex < above.charIndex)
-        above = known;
+    for (int slot = 0; slot < 2; ++slot) {
+        const StringPosition known = remembered(slot);
+        if (known.charIndex <= index) {
+            if (known.charIndex > below.charIndex) below = known;
+        } else if (known.charIndex < above.charIndex) {
+            above = known;
+        }
+    }
     StringPosition found{index, -1};
     if (encoding_->canStepBackwards() && above.charIndex - index < index - below.charIndex) {
         // Back to the start of the character before the index, then past that character.
@@ -155,13 +159,15 @@ StringPosition CString::locate(int index) const noexcept {
 }
 
 void CString::remember(StringPosition position) const noexcept {
-    knownPosition_.store(static_cast<std::uint64_t>(static_cast<std::uint32_t>(position.charIndex)) << 32 |
-                             static_cast<std::uint32_t>(position.byteOffset),
-                         std::memory_order_relaxed);
+    const auto distance = [&](int slot) { return std::abs(remembered(slot).charIndex - position.charIndex); };
+    knownPositions_[distance(0) <= distance(1) ? 0 : 1].store(
+        static_cast<std::uint64_t>(static_cast<std::uint32_t>(position.charIndex)) << 32 |
+            static_cast<std::uint32_t>(position.byteOffset),
+        std::memory_order_relaxed);
 }
 
-StringPosition CString::remembered() const noexcept {
-    const std::uint64_t word = knownPosition_.load(std::memory_order_relaxed);
+StringPosition CString::remembered(int slot) const noexcept {
+    const std::uint64_t word = knownPositions_[slot].load(std::memory_order_relaxed);
     return {static_cast<std::int32_t>(word >> 32), static_cast<std::int32_t>(word & 0xFFFFFFFFu)};
 }
 

@@ -217,10 +217,11 @@ private:
     std::uint32_t drawRandom();
     /// The local moves of moveFile and moveFolder.
     void moveLocalFile(IURI* source, IURI* destination, bool overwrite, IProgressListener* progress);
-    /// A replacing move of a file to another volume: the copy is made beside the destination and
-    /// replaces it in one step, then the source goes. Throws the move's error; the destination is
-    /// as it was unless the copy arrived whole.
-    void replaceAcrossVolumes(const String& from, const String& to);
+    /// A move of a file to another volume: the copy is made beside the destination and takes its
+    /// name (replacing a file there when replace is set) in one step, then the source goes. Throws
+    /// the move's error; the destination is as it was, with nothing beside it, unless the copy
+    /// arrived whole.
+    void moveAcrossVolumes(const String& from, const String& to, bool replace);
     void moveLocalFolder(IURI* source, IURI* destination, bool overwrite);
     /// The text value of a registry key, or defaultValue when the key, the value or the read fails.
     static String readRegistryString(HKEY root, const String& subKey, const String& valueName,

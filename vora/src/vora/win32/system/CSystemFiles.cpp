@@ -449,39 +449,39 @@ void CSystem::moveLocalFile(IURI* source, IURI* destination, bool overwrite, IPr
         // Another spelling of the same name, in other letter case: a rename, nothing to replace.
         replace = false;
     }
-    // One step replaces the destination, so that a move that fails leaves it as it was; across
-    // volumes the system copies and then deletes the source.
-    const DWORD flags = MOVEFILE_COPY_ALLOWED | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+    // One step replaces the destination, so that a move that fails leaves it as it was. Across
+    // volumes the system would copy into the destination's own name, and a copy that fails half-way
+    // (on a full disk) would leave a part there or cost a replaced file its contents: such a move
+    // copies beside the destination first.
+    const DWORD flags = replace ? MOVEFILE_REPLACE_EXISTING : 0;
     const WideText wideFrom(from);
     const WideText wideTo(to);
-    // Across volumes the system copies onto the old file in place, and a copy that fails half-way
-    // (on a full disk) would cost it its contents: a replacing move there copies beside it first.
-    bool moved = false;
-    if (replace && GetFileAttributesW(wideTo) != INVALID_FILE_ATTRIBUTES) {
-        moved = MoveFileExW(wideFrom, wideTo, MOVEFILE_REPLACE_EXISTING);
-        if (!moved && GetLastError() == ERROR_NOT_SAME_DEVICE) {
-            replaceAcrossVolumes(from, to);
-            moved = true;
-        }
+    if (MoveFileExW(wideFrom, wideTo, flags)) {
+        if (listener) listener->onProgress(size, size);
+        return;
     }
-    if (!moved && !MoveFileExW(wideFrom, wideTo, flags)) {
-        const DWORD error = GetLastError();
-        // The system replaces no read-only file; overwrite asks for it, as deleteFile would.
-        const DWORD attributes = GetFileAttributesW(wideTo);
-        if (!(replace && error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
-              (attributes & FILE_ATTRIBUTE_READONLY) && !(attributes & FILE_ATTRIBUTE_DIRECTORY)))
-            throwMoveFileError(from, to, error);
-        SetFileAttributesW(wideTo, attributes & ~FILE_ATTRIBUTE_READONLY);
-        if (!MoveFileExW(wideFrom, wideTo, flags)) {
-            const DWORD again = GetLastError();
-            SetFileAttributesW(wideTo, attributes);
-            throwMoveFileError(from, to, again);
-        }
+    const DWORD error = GetLastError();
+    if (error == ERROR_NOT_SAME_DEVICE) {
+        moveAcrossVolumes(from, to, replace);
+        if (listener) listener->onProgress(size, size);
+        return;
+    }
+    // The system replaces no read-only file; overwrite asks for it, as deleteFile would.
+    const DWORD attributes = GetFileAttributesW(wideTo);
+    if (!(replace && error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+          (attributes & FILE_ATTRIBUTE_READONLY) && !(attributes & FILE_ATTRIBUTE_DIRECTORY)))
+        throwMoveFileError(from, to, error);
+    SetFileAttributesW(wideTo, attributes & ~FILE_ATTRIBUTE_READONLY);
+    if (!MoveFileExW(wideFrom, wideTo, flags)) {
+        const DWORD again = GetLastError();
+        SetFileAttributesW(wideTo, attributes);
+        if (again != ERROR_NOT_SAME_DEVICE) throwMoveFileError(from, to, again);
+        moveAcrossVolumes(from, to, replace);
     }
     if (listener) listener->onProgress(size, size);
 }
 
-void CSystem::replaceAcrossVolumes(const String& from, const String& to) {
+void CSystem::moveAcrossVolumes(const String& from, const String& to, bool replace) {
     static std::atomic<unsigned> counter{0};
     const String partial = to + ".~" + intToString(static_cast<int>(GetCurrentProcessId())) + "-" +
                            intToString(static_cast<int>(++counter)) + ".partial";
@@ -491,13 +491,13 @@ void CSystem::replaceAcrossVolumes(const String& from, const String& to) {
         if (error != ERROR_FILE_EXISTS) DeleteFileW(WideText(partial));
         throwMoveFileError(from, to, error);
     }
-    constexpr DWORD replacing = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+    const DWORD replacing = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
     if (!MoveFileExW(WideText(partial), WideText(to), replacing)) {
         DWORD error = GetLastError();
         // The system replaces no read-only file; overwrite asks for it, as deleteFile would.
         const DWORD attributes = GetFileAttributesW(WideText(to));
         const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
-        if (error == ERROR_ACCESS_DENIED && readOnly &&
+        if (replace && error == ERROR_ACCESS_DENIED && readOnly &&
             SetFileAttributesW(WideText(to), attributes & ~FILE_ATTRIBUTE_READONLY)) {
             if (MoveFileExW(WideText(partial), WideText(to), replacing)) error = ERROR_SUCCESS;
             if (error != ERROR_SUCCESS) {

@@ -30,9 +30,10 @@ public:
 
     bool isOpen() override { return writer_ || advancedWriter_; }
     /// Builds the profile and begins writing to the URI's file, starting at time 0; nothing when
-    /// open. A rate, channel count or sample size that is not positive throws common::CZELError. A
-    /// failed call is logged, closes what was opened and throws vora::CFileAccessDeniedError when
-    /// the file may not be written, common::CZELError otherwise.
+    /// open. A rate, channel count or sample size that is not positive, or a frame of more than
+    /// 65535 bytes or a second of more than 2^32 - 1, throws common::CZELError. A failed call is
+    /// logged, closes what was opened and throws vora::CFileAccessDeniedError when the file may
+    /// not be written, common::CZELError otherwise.
     void open() override;
     /// Ends the writing and releases the writer; throws common::CZELError when ending failed,
     /// after everything is released.
@@ -40,7 +41,8 @@ public:
     vora::P<vora::IURI> getURI() override { return uri_; }
     bool operation4() override { return true; }
     vora::String getPluginName() override { return pluginName_; }
-    /// Bytes at the bit rate for the whole seconds, and 45000 for the header.
+    /// Bytes at the bit rate for the whole seconds, and 45000 for the header; held within int64
+    /// for any duration (not-a-number counts as no time).
     std::int64_t estimateSize(double seconds) override;
 
     int getSampleRate() override { return sampleRate_; }

@@ -55,9 +55,10 @@ public:
     void* getParameters() override { return parameters_.data(); }
     /// Writes the picture at its time; null ends the first of two passes. common::CZELError for a
     /// writer that is not open, and for a picture of another size than the configured one, with a
-    /// block too small for its size or with a negative or not-a-number time. A frame the runtime
-    /// does not take is never lost silently: a busy runtime is flushed and asked once more, and a
-    /// second refusal throws common::CZELError naming line 391.
+    /// block too small for its size or with a negative or not-a-number time, or one too late for
+    /// a sample time (2^64 units of 100 ns or more). A frame the runtime does not take is never
+    /// lost silently: a busy runtime is flushed and asked once more, and a second refusal throws
+    /// common::CZELError naming line 391.
     void writeFrame(common::IZELPicture* picture) override;
     int operation2() override { return 1; }
 
