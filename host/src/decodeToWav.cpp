@@ -10,6 +10,7 @@
 
 #include "vora/core/CException.h"
 #include "vora/system/IPathes.h"
+#include "zel2/common/CZELError.h"
 #include "zel2/host/CWavWriter.h"
 #include "zel2/host/interruption.h"
 #include "zel2/host/wideText.h"
@@ -80,6 +81,12 @@ void readAll(common::IAudioSource& source, CHostLog& log, const DecodeRequest& r
     result.detail = judged.detail;
 }
 
+/// A start from which the file gives no sound.
+std::wstring startPastTheEnd(const std::wstring& input, double start) {
+    return L"--start " + seconds(start) + L" is at or past the end of " + input +
+           L": it holds no audio from there on";
+}
+
 }  // namespace
 
 std::wstring refuseStart(const std::wstring& input, double start, double headerLength) {
@@ -99,8 +106,7 @@ DecodeResult judgeDecodeEnd(const DecodeEnd& end) {
             result.message =
                 L"decoding " + end.input + L" gave no audio: the plug-in gives only empty chunks";
         } else if (end.endOfStream && end.start > 0) {
-            result.message = L"--start " + seconds(end.start) + L" is at or past the end of " + end.input +
-                             L": it holds no audio from there on";
+            result.message = startPastTheEnd(end.input, end.start);
         } else if (end.endOfStream) {
             result.message = end.input + L" holds no audio";
         } else {
@@ -153,6 +159,12 @@ DecodeResult decodeToWav(common::IZELPlugin& plugin, CHostLog& log, const Decode
         if (result.message.empty()) {
             try {
                 source->open();
+            } catch (const common::CZELEOFError&) {
+                // The reader refused the seek: a start after the last sample, though inside the
+                // length the header gives (which holds the codec's padding).
+                result.message = startPastTheEnd(request.input, request.start) + L"; " + request.output +
+                                 L" stays as it was";
+                result.detail = describeCurrentException();
             } catch (...) {
                 result.message = request.input + L" is not a file the plug-in reads";
                 result.detail = describeCurrentException();

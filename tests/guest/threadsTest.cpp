@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <barrier>
 #include <exception>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "guestHost.h"
+#include "support/StartGate.h"
 #include "support/media.h"
 #include "support/sound.h"
 #include "zel2/host/decodeToWav.h"
@@ -59,18 +59,19 @@ TEST_F(Threads, EightAtOnceSoundAsOneAlone) {
 
     std::vector<Job> jobs(threadCount);
     std::vector<std::exception_ptr> failures(threadCount);
-    std::barrier start(threadCount);
+    StartGate start;
     {
         std::vector<std::jthread> threads;
         for (int i = 0; i < threadCount; ++i)
             threads.emplace_back([&, i] {
-                start.arrive_and_wait();
+                start.wait();
                 try {
                     jobs[i] = run(plugin, i + 1);
                 } catch (...) {
                     failures[i] = std::current_exception();
                 }
             });
+        start.open();
     }
     for (int i = 0; i < threadCount; ++i) {
         if (failures[i]) {

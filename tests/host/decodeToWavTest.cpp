@@ -16,6 +16,7 @@
 #include "support/sound.h"
 #include "vora/core/CObject.h"
 #include "vora/core/errors.h"
+#include "zel2/common/CZELError.h"
 #include "zel2/host/interruption.h"
 #include "zel2/host/wideText.h"
 
@@ -31,7 +32,8 @@ using ::testing::HasSubstr;
 struct Script {
     double headerLength = -1.0;  // getLength before opening
     const char* openFailure = nullptr;
-    int chunks = 0;  // chunks of 441 stereo 16-bit frames, then null
+    bool seekRefused = false;  // opening at a start above 0 fails as the plug-in's refused seek does
+    int chunks = 0;            // chunks of 441 stereo 16-bit frames, then null
     bool endOfStream = true;
     const char* severe = nullptr;  // written to the host's log when the chunks run out
     bool emptyForever = false;
@@ -58,6 +60,7 @@ public:
     bool isOpen() override { return open_; }
     void open() override {
         if (script_.openFailure) throw vora::CError(script_.openFailure, vora::String(vora::nullStringTag));
+        if (script_.seekRefused && start > 0) throw common::CZELEOFError("SetRange returned 0x80070057");
         open_ = true;
     }
     void close() override {
@@ -268,6 +271,15 @@ TEST_F(DecodeToWav, TellsHowADecodeEnded) {
          Outcome::failed,
          L"--start 3.00 s is at or past the end of in.wma, which lasts 3.00 s",
          L"",
+         0.0},
+        // The header's length holds the codec's padding, after the last sample.
+        {"starts where the reader refuses the seek",
+         {.headerLength = 3.0, .seekRefused = true, .chunks = 10},
+         2.99,
+         Outcome::failed,
+         L"--start 2.99 s is at or past the end of in.wma: it holds no audio from there on; scripted.wav "
+         L"stays as it was",
+         L"SetRange returned 0x80070057",
          0.0},
         {"starts just before that end",
          {.headerLength = 3.0, .chunks = 10},

@@ -68,13 +68,13 @@ std::vector<std::string> judgeDecode(const MediaFile& file, const judge::Signal&
     const long long startFrames = frames(request.start);
     const long long priming = std::llround(file.primingFrames * rate / file.rate);
     const long long padding = std::llround(file.codecFrame * rate / file.rate);
-    const long long low = -startFrames - frames(alignmentMargin),
-                    high = -startFrames + priming + frames(alignmentMargin);
+    // The lag is where ffmpeg's frame 0 lies in the output: after the kept priming, and before it by
+    // the start position, both to within the margin.
+    const long long low = priming - startFrames - frames(alignmentMargin),
+                    high = priming - startFrames + frames(alignmentMargin);
     const long long lag = judge::bestLag(expected, output, startFrames + frames(alignFrom),
                                          static_cast<std::size_t>(frames(alignFor)), low - frames(lagSearch),
                                          high + frames(lagSearch));
-    // The lag is where ffmpeg's frame 0 lies in the output: after the kept priming, and before it by
-    // the start position.
     if (lag < low || lag > high)
         problems.push_back(where + (request.start > 0 ? "the start's offset" : "the alignment") + ": lag " +
                            std::to_string(lag) + " frames, outside [" + std::to_string(low) + ", " +
@@ -156,7 +156,10 @@ TEST(WineRuntimeJudging, NamesTheFileTheFormatAndTheMeasureThatIsOff) {
         const char* problem;  // null: none
     } cases[] = {
         {"as ffmpeg's, with the priming", madeDecode(reference, own, primed, all - primed), nullptr},
-        {"from the start", madeDecode(reference, fromStart, rate, all - rate), nullptr},
+        {"from the start, with the priming",
+         madeDecode(reference, fromStart, rate + primed, all - rate - primed), nullptr},
+        {"without the priming", madeDecode(reference, own, 0, all),
+         "16-bit from 0.00 s: the alignment: lag 0 frames, outside [3964, 4228]"},
         {"swapped", madeDecode(reference, own, 0, all, [](auto& f) { std::swap(f[0], f[1]); }),
          "tones-44100.wma as 44100 Hz, 2 channels, 16-bit from 0.00 s: the channels: left and right are "
          "swapped"},
@@ -164,8 +167,9 @@ TEST(WineRuntimeJudging, NamesTheFileTheFormatAndTheMeasureThatIsOff) {
          "16-bit from 0.00 s: the level of 1000 Hz on channel 1: "},
         {"crosstalk", madeDecode(reference, own, 0, all, [](auto& f) { f[1] += 0.1 * f[0]; }),
          "the level of 440 Hz on channel 1: "},
-        {"started late", madeDecode(reference, fromStart, rate + rate / 10, all - rate - rate / 10),
-         "16-bit from 1.00 s: the start's offset: lag -48510 frames"},
+        {"started late",
+         madeDecode(reference, fromStart, rate + primed + rate / 20, all - rate - primed - rate / 20),
+         "16-bit from 1.00 s: the start's offset: lag -42209 frames, outside [-40136, -39872]"},
         {"cut short", madeDecode(reference, own, 0, all - rate / 5),
          "the length: 167580 frames, ffmpeg's 176400"},
         {"failed", Decoded{own, {}, "the source stopped before its end"},

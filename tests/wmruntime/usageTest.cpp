@@ -1,5 +1,6 @@
 // The plug-in used as hosts use it, over Wine's own Windows Media runtime: loaded and unloaded for
-// every decode, read on several threads at once, and its writers, which that runtime lacks.
+// every decode, read on several threads at once, asked to begin past the end, and its writers, which
+// that runtime lacks.
 #include <windows.h>
 
 #include <gmock/gmock.h>
@@ -7,7 +8,6 @@
 
 #include <array>
 #include <atomic>
-#include <barrier>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "host/hostProcess.h"
+#include "support/StartGate.h"
 #include "wineRuntime.h"
 #include "zel2/host/CPluginLibrary.h"
 #include "zel2/host/wideText.h"
@@ -92,15 +93,16 @@ TEST(WineRuntimeUsage, EightThreadsAtOnceReadAsOneAlone) {
                         "; ";
             return left;
         });
-        std::barrier start(threadCount);
+        StartGate start;
         std::vector<std::jthread> threads;
         for (int i = 0; i < threadCount; ++i)
             threads.emplace_back([&, i] {
                 const MediaFile& file = mediaFiles()[static_cast<std::size_t>(i) % mediaFiles().size()];
-                start.arrive_and_wait();
+                start.wait();
                 got[static_cast<std::size_t>(i)] = decode(plugin, file, {file.rate, file.channels, 2});
                 finished[static_cast<std::size_t>(i)] = true;
             });
+        start.open();
     }
     for (int i = 0; i < threadCount; ++i) {
         const std::size_t which = static_cast<std::size_t>(i) % mediaFiles().size();
@@ -180,6 +182,26 @@ TEST(WineRuntimeUsage, WritersFailCleanlyWithTheirMessage) {
                 EXPECT_TRUE(contents(output) == kept) << what << " changed the existing file";
             }
         }
+}
+
+// This reader takes a seek past the end and then gives no sample; the header gives no length to
+// refuse it by beforehand.
+TEST(WineRuntimeUsage, AStartPastTheEndFailsAndKeepsOut) {
+    const std::string kept = "an earlier file that must stay as it is";
+    const std::wstring folder = freshFolder(L"start");
+    const std::wstring output = folder + L"\\kept.wav";
+    writeFile(output, kept);
+    for (const MediaFile& file : mediaFiles()) {
+        const std::string what = host::toUtf8(file.name) + " from 10 s";
+        const HostRun run = runHost({L"decode", mediaPath(file.name), output, L"--start", L"10"});
+        EXPECT_FALSE(run.timedOut) << what << " hangs";
+        EXPECT_EQ(run.status, 1u) << what << ": " << host::toUtf8(run.error);
+        EXPECT_THAT(host::toUtf8(run.error), HasSubstr("--start 10.00 s is at or past the end of " +
+                                                       host::toUtf8(mediaPath(file.name))))
+            << what;
+        EXPECT_TRUE(contents(output) == kept) << what << " changed the existing file";
+        EXPECT_EQ(listing(folder), std::set<std::wstring>{L"kept.wav"}) << what << " left a file behind";
+    }
 }
 
 }  // namespace
