@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "vora/win32/base/win32Toolkit.h"
 #include "zel2/host/hostError.h"
 #include "zel2/host/wideText.h"
 
@@ -23,11 +24,10 @@ CPendingOutput::CPendingOutput(std::wstring path)
         throwHostError(path_ + L" is a folder: name a file to write");
     // The writer reports a folder it cannot write in only by an error number; making the file here
     // first gives the system's own reason. The writer makes the file again itself.
-    const HANDLE probe = CreateFileW(temporaryPath_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (probe == INVALID_HANDLE_VALUE)
-        throwHostError(L"cannot write " + path_ + L": " + systemMessage(GetLastError()));
-    CloseHandle(probe);
+    const vora::win32::UniqueHandle probe(
+        CreateFileW(temporaryPath_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    if (!probe) throwHostError(L"cannot write " + path_ + L": " + systemMessage(GetLastError()));
 }
 
 CPendingOutput::~CPendingOutput() {

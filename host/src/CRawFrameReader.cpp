@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "zel2/host/hostError.h"
+#include "zel2/host/pathChecks.h"
 #include "zel2/host/wideText.h"
 
 namespace zel2::host {
@@ -18,16 +19,10 @@ CRawFrameReader::CRawFrameReader(std::wstring path, int width, int height, bool 
     const std::wstring size = std::to_wstring(width) + L"x" + std::to_wstring(height);
     const std::int64_t frame = frameBytes(width, height);
     if (frame < 0) throwHostError(L"frames of " + size + L" cannot be read: no size, or over 2 GiB a frame");
-    file_ = CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (file_ == INVALID_HANDLE_VALUE)
-        throwHostError(L"cannot open " + path_ + L": " + systemMessage(GetLastError()));
+    file_ = openToRead(path_);
     LARGE_INTEGER fileSize{};
-    if (!GetFileSizeEx(file_, &fileSize)) {
-        const DWORD error = GetLastError();
-        CloseHandle(file_);
-        throwHostError(L"cannot read " + path_ + L": " + systemMessage(error));
-    }
+    if (!GetFileSizeEx(file_.get(), &fileSize))
+        throwHostError(L"cannot read " + path_ + L": " + systemMessage(GetLastError()));
     const std::int64_t bytes = fileSize.QuadPart;
     const std::wstring frameText = L"frames of " + size + L" (" + std::to_wstring(frame) + L" bytes each)";
     std::wstring wrong;
@@ -40,15 +35,8 @@ CRawFrameReader::CRawFrameReader(std::wstring path, int width, int height, bool 
     } else if (bytes / frame > std::numeric_limits<int>::max()) {
         wrong = L" holds more frames than can be counted";
     }
-    if (!wrong.empty()) {
-        CloseHandle(file_);
-        throwHostError(path_ + wrong);
-    }
+    if (!wrong.empty()) throwHostError(path_ + wrong);
     frames_ = static_cast<int>(bytes / frame);
-}
-
-CRawFrameReader::~CRawFrameReader() {
-    CloseHandle(file_);
 }
 
 void CRawFrameReader::readFrame(void* pixels) {
@@ -57,7 +45,7 @@ void CRawFrameReader::readFrame(void* pixels) {
     DWORD done = 0;
     while (done < size) {
         DWORD got = 0;
-        if (!ReadFile(file_, bytes + done, size - done, &got, nullptr))
+        if (!ReadFile(file_.get(), bytes + done, size - done, &got, nullptr))
             throwHostError(L"cannot read " + path_ + L": " + systemMessage(GetLastError()));
         if (got == 0) throwHostError(path_ + L" ended before its last frame: it changed while being read");
         done += got;
@@ -66,7 +54,7 @@ void CRawFrameReader::readFrame(void* pixels) {
 
 void CRawFrameReader::rewind() {
     LARGE_INTEGER start{};
-    if (!SetFilePointerEx(file_, start, nullptr, FILE_BEGIN))
+    if (!SetFilePointerEx(file_.get(), start, nullptr, FILE_BEGIN))
         throwHostError(L"cannot read " + path_ + L" again: " + systemMessage(GetLastError()));
 }
 

@@ -41,21 +41,20 @@ CWavWriter::CWavWriter(std::wstring path, int rate, int channels, int bytesPerSa
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         throwHostError(path_ + L" is a folder: name a file to write");
     // Shared for deleting: an interruption deletes the file while it is open here.
-    file_ = CreateFileW(temporaryPath_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
-                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file_ == INVALID_HANDLE_VALUE)
-        throwHostError(L"cannot write " + path_ + L": " + systemMessage(GetLastError()));
+    file_.reset(CreateFileW(temporaryPath_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file_) throwHostError(L"cannot write " + path_ + L": " + systemMessage(GetLastError()));
     try {
         writeHeader();
     } catch (...) {
-        CloseHandle(file_);
+        file_.reset();
         DeleteFileW(temporaryPath_.c_str());
         throw;
     }
 }
 
 CWavWriter::~CWavWriter() {
-    if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
+    file_.reset();  // before the file can be deleted
     if (!committed_) DeleteFileW(temporaryPath_.c_str());
 }
 
@@ -72,10 +71,10 @@ void CWavWriter::commit() {
         const unsigned char pad = 0;
         writeAll(&pad, 1);
     }
-    if (SetFilePointer(file_, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
+    if (SetFilePointer(file_.get(), 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
         throwHostError(L"cannot write " + path_ + L": " + systemMessage(GetLastError()));
     writeHeader();
-    const BOOL closed = CloseHandle(std::exchange(file_, INVALID_HANDLE_VALUE));
+    const BOOL closed = CloseHandle(file_.release());
     if (!closed) throwHostError(L"cannot write " + path_ + L": " + systemMessage(GetLastError()));
     if (!MoveFileExW(temporaryPath_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING))
         throwHostError(L"cannot move " + temporaryPath_ + L" to " + path_ + L": " +
@@ -88,7 +87,7 @@ void CWavWriter::writeAll(const void* data, std::size_t size) {
     while (size > 0) {
         const DWORD part = static_cast<DWORD>(size < (1u << 30) ? size : (1u << 30));
         DWORD written = 0;
-        if (!WriteFile(file_, bytes, part, &written, nullptr) || written == 0)
+        if (!WriteFile(file_.get(), bytes, part, &written, nullptr) || written == 0)
             throwHostError(L"cannot write " + path_ + L": " + systemMessage(GetLastError()));
         bytes += written;
         size -= written;

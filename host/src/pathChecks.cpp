@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "vora/win32/base/win32Toolkit.h"
+#include "zel2/host/hostError.h"
 #include "zel2/host/wideText.h"
 
 namespace zel2::host {
@@ -31,6 +32,14 @@ bool fileIdentity(const std::wstring& path, BY_HANDLE_FILE_INFORMATION& informat
 }
 
 }  // namespace
+
+vora::win32::UniqueHandle openToRead(const std::wstring& path) {
+    vora::win32::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                               OPEN_EXISTING,
+                                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file) throwHostError(L"cannot open " + path + L": " + systemMessage(GetLastError()));
+    return file;
+}
 
 PathFacts inspectPath(const std::wstring& path) {
     PathFacts facts;

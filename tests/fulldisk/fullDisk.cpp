@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "support/tempFolder.h"
 #include "support/textSupport.h"
 #include "vora/system/IPathes.h"
 #include "vora/text/String.h"
@@ -47,15 +48,8 @@ FullDiskFolder::FullDiskFolder(std::string_view stem) {
 
 FullDiskFolder::~FullDiskFolder() {
     if (path_.empty()) return;
-    WIN32_FIND_DATAW entry;
-    const HANDLE search = FindFirstFileW((path_ + L"\\*").c_str(), &entry);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                DeleteFileW(pathOf(entry.cFileName).c_str());
-        } while (FindNextFileW(search, &entry));
-        FindClose(search);
-    }
+    for (const std::wstring& name : test::entriesMatching(path_ + L"\\*", true))
+        if (name.back() != L'/') DeleteFileW(pathOf(name).c_str());
     RemoveDirectoryW(path_.c_str());
 }
 
@@ -68,19 +62,7 @@ P<IURI> FullDiskFolder::uriOf(std::wstring_view name) const {
 }
 
 std::string FullDiskFolder::listing() const {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAW entry;
-    const HANDLE search = FindFirstFileW((path_ + L"\\*").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE) return "<none>";
-    do {
-        const std::wstring name = entry.cFileName;
-        if (name != L"." && name != L"..") names.push_back(toUtf8(String(name.c_str())));
-    } while (FindNextFileW(search, &entry));
-    FindClose(search);
-    std::sort(names.begin(), names.end());
-    std::string joined;
-    for (const std::string& name : names) joined += (joined.empty() ? "" : " ") + name;
-    return joined;
+    return test::listing(path_);
 }
 
 std::string fileBytes(const std::wstring& path) {

@@ -2,10 +2,12 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <vector>
 
+#include "support/textSupport.h"
 #include "vora/system/IPathes.h"
 #include "vora/text/IString.h"
 #include "vora/text/stringConv.h"
@@ -28,8 +30,7 @@ std::wstring currentFolder() {
 /// silently. A link is removed as a link, never followed.
 void removeTree(const std::wstring& folder) {
     WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &entry);
-    if (search != INVALID_HANDLE_VALUE) {
+    if (const win32::UniqueFindHandle search(FindFirstFileW((folder + L"\\*").c_str(), &entry)); search) {
         do {
             const std::wstring name = entry.cFileName;
             if (name == L"." || name == L"..") continue;
@@ -42,8 +43,7 @@ void removeTree(const std::wstring& folder) {
             } else {
                 removeTree(path);
             }
-        } while (FindNextFileW(search, &entry));
-        FindClose(search);
+        } while (FindNextFileW(search.get(), &entry));
     }
     SetFileAttributesW(folder.c_str(), FILE_ATTRIBUTE_DIRECTORY);
     RemoveDirectoryW(folder.c_str());
@@ -124,6 +124,31 @@ bool exists(const std::wstring& path) {
 
 std::wstring wideOf(const String& text) {
     return win32::WideText(text).str();
+}
+
+std::vector<std::wstring> entriesMatching(const std::wstring& pattern, bool markFolders) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW entry;
+    const win32::UniqueFindHandle search(FindFirstFileW(pattern.c_str(), &entry));
+    if (!search) return names;
+    do {
+        std::wstring name = entry.cFileName;
+        if (name == L"." || name == L"..") continue;
+        if (markFolders && (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) name += L"/";
+        names.push_back(std::move(name));
+    } while (FindNextFileW(search.get(), &entry));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string listing(const std::wstring& folder) {
+    if (GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES) return "<none>";
+    std::string joined;
+    for (const std::wstring& name : entriesMatching(folder + L"\\*", true)) {
+        if (!joined.empty()) joined += " ";
+        joined += toUtf8(String(name.c_str()));
+    }
+    return joined;
 }
 
 }  // namespace vora::test

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vora/core/P.h"
 #include "vora/uri/IURI.h"
@@ -49,6 +50,13 @@ std::string readFile(const std::wstring& path);
 bool exists(const std::wstring& path);
 /// The UTF-16 text of a String, for comparisons in tests.
 std::wstring wideOf(const String& text);
+
+/// The entries a search pattern finds (a folder's path and "\\*", or a name and "*"), without "."
+/// and "..", sorted; with markFolders a folder's name ends with "/".
+std::vector<std::wstring> entriesMatching(const std::wstring& pattern, bool markFolders = false);
+/// What a folder holds, as a test compares it: the names in UTF-8, sorted, separated by blanks,
+/// folders ending with "/"; "<none>" when the folder cannot be read.
+std::string listing(const std::wstring& folder);
 
 /// A name with a per cent sign, a hash, blanks and letters beyond ASCII, which must pass through
 /// cursors, URIs and paths unchanged.

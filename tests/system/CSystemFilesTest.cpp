@@ -12,6 +12,7 @@
 #include "files/scriptedListener.h"
 #include "shellitems/scratchFolder.h"
 #include "support/memoryFileSystem.h"
+#include "support/tempFolder.h"
 #include "support/textSupport.h"
 #include "vora/core/errors.h"
 #include "vora/files/IFileInformation.h"
@@ -30,6 +31,7 @@ namespace {
 using test::fileURI;
 using test::ScratchFolder;
 using vora::test::CScriptedListener;
+using vora::test::listing;
 using vora::test::toUtf8;
 
 /// The folder URI of a path: its "file" URI with the final "/".
@@ -57,26 +59,6 @@ std::string contents(const std::wstring& path) {
 bool isFolder(const std::wstring& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-/// The names in a folder, sorted, separated by blanks; folders end with "/".
-std::string listing(const std::wstring& folder) {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAW entry;
-    const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE) return "<none>";
-    do {
-        const std::wstring name = entry.cFileName;
-        if (name == L"." || name == L"..") continue;
-        std::string text = toUtf8(String(name.c_str()));
-        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) text += "/";
-        names.push_back(text);
-    } while (FindNextFileW(search, &entry));
-    FindClose(search);
-    std::sort(names.begin(), names.end());
-    std::string joined;
-    for (const std::string& name : names) joined += (joined.empty() ? "" : " ") + name;
-    return joined;
 }
 
 std::wstring pathOf(const P<IURI>& uri) {
@@ -278,14 +260,10 @@ TEST(CSystemFiles, MakesUniqueFilesOfRandomPrefixesOnlyInTheirFolder) {
         }
     }
     EXPECT_EQ(listing(folder.path()), "in/");
-    int files = 0;
-    WIN32_FIND_DATAW entry;
-    const HANDLE search = FindFirstFileW((folder.pathOf(L"in") + L"\\*").c_str(), &entry);
-    if (search != INVALID_HANDLE_VALUE) {
-        do files += (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? 0 : 1;
-        while (FindNextFileW(search, &entry));
-        FindClose(search);
-    }
+    const std::vector<std::wstring> entries =
+        vora::test::entriesMatching(folder.pathOf(L"in") + L"\\*", true);
+    const auto files =
+        std::count_if(entries.begin(), entries.end(), [](const std::wstring& e) { return e.back() != L'/'; });
     EXPECT_EQ(files, made) << "seed " << seed;
 }
 

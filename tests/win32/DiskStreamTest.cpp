@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "scratchFiles.h"
+#include "support/tempFolder.h"
 #include "support/textSupport.h"
 #include "vora/core/errors.h"
 #include "vora/streams/CMemoryIOStream.h"
@@ -41,15 +42,7 @@ constexpr int replaceOnClose = IStreamFactory::replaceOnClose;
 
 /// The names in the current folder that start with the scratch file's name, sorted.
 std::vector<std::wstring> namesBeside(const ScratchFile& file) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW entry;
-    const HANDLE search = FindFirstFileW((file.name() + L"*").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do names.push_back(entry.cFileName);
-    while (FindNextFileW(search, &entry));
-    FindClose(search);
-    std::sort(names.begin(), names.end());
-    return names;
+    return vora::test::entriesMatching(file.name() + L"*");
 }
 
 P<CDiskIOStream> openIO(IURI* uri, int shareMode = shareNone, int creation = openOrCreate,
@@ -408,19 +401,25 @@ std::int64_t partialWritePosition(const ScratchFile& file) {
     return writeAt(stores, 2) == 1 ? stores : 0;
 }
 
-TEST(DiskStream, AWriteThatStoresOnlyPartIsAnError) {
-    ScratchFile file("disk-partial");
-    const std::int64_t position = partialWritePosition(file);
-    if (position == 0) GTEST_SKIP() << "this file system stores no partial write";
-    const P<CDiskIOStream> io = openIO(file.uri().get(), shareNone, openExisting);
-    io->seek(position);
+/// Writes two bytes at position, where the file system stores only one, and expects the error
+/// that names the scratch file.
+void expectPartialWriteError(CDiskIOStream& io, std::int64_t position, const ScratchFile& file) {
+    io.seek(position);
     try {
-        writeText(*io, "ab");
+        writeText(io, "ab");
         ADD_FAILURE() << "a write that stored one byte of two passed";
     } catch (const CStreamError& error) {
         EXPECT_EQ(toUtf8(error.getDescription()),
                   "Only 1 of 2 bytes could be written to '" + toUtf8(file.uri()->toString()) + "'.");
     }
+}
+
+TEST(DiskStream, AWriteThatStoresOnlyPartIsAnError) {
+    ScratchFile file("disk-partial");
+    const std::int64_t position = partialWritePosition(file);
+    if (position == 0) GTEST_SKIP() << "this file system stores no partial write";
+    const P<CDiskIOStream> io = openIO(file.uri().get(), shareNone, openExisting);
+    expectPartialWriteError(*io, position, file);
 }
 
 TEST(DiskStream, AReplacingStreamReplacesTheFileInOneStepWhenClosed) {
@@ -461,15 +460,8 @@ TEST(DiskStream, AReplacingStreamThatFailsOrGoesUnclosedLeavesTheFileAsItWas) {
     if (position == 0) GTEST_SKIP() << "this file system stores no partial write";
     const P<CDiskIOStream> io = openIO(file.uri().get(), shareNone, replaceOnClose);
     writeText(*io, "new");
-    io->seek(position);
-    try {
-        writeText(*io, "ab");
-        ADD_FAILURE() << "a write that stored one byte of two passed";
-    } catch (const CStreamError& error) {
-        // The error names the file the caller asked for, not the new one.
-        EXPECT_EQ(toUtf8(error.getDescription()),
-                  "Only 1 of 2 bytes could be written to '" + toUtf8(file.uri()->toString()) + "'.");
-    }
+    // The error names the file the caller asked for, not the new one.
+    expectPartialWriteError(*io, position, file);
     // A later write that succeeds makes the text no more whole: the close replaces nothing.
     io->seek(0);
     writeText(*io, "x");

@@ -18,6 +18,7 @@
 
 #include "host/hostProcess.h"
 #include "support/StartGate.h"
+#include "support/tempFolder.h"
 #include "wineRuntime.h"
 #include "zel2/host/CPluginLibrary.h"
 #include "zel2/host/wideText.h"
@@ -113,16 +114,8 @@ TEST(WineRuntimeUsage, EightThreadsAtOnceReadAsOneAlone) {
 
 /// The names in a folder.
 std::set<std::wstring> listing(const std::wstring& folder) {
-    std::set<std::wstring> names;
-    WIN32_FIND_DATAW found{};
-    const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-        if (std::wstring(found.cFileName) != L"." && std::wstring(found.cFileName) != L"..")
-            names.insert(found.cFileName);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    return names;
+    const std::vector<std::wstring> names = vora::test::entriesMatching(folder + L"\\*");
+    return {names.begin(), names.end()};
 }
 
 std::string contents(const std::wstring& path) {

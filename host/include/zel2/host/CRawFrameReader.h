@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "vora/win32/base/win32Toolkit.h"
+
 #include "zel2/host/frameInput.h"
 
 namespace zel2::host {
@@ -18,7 +20,6 @@ public:
     /// opened, holds no frame, or ends inside a frame; the message says how many frames and bytes
     /// are there.
     CRawFrameReader(std::wstring path, int width, int height, bool bottomUp);
-    ~CRawFrameReader() override;
     CRawFrameReader(const CRawFrameReader&) = delete;
     CRawFrameReader& operator=(const CRawFrameReader&) = delete;
 
@@ -34,7 +35,7 @@ private:
     const int width_;
     const int height_;
     const bool bottomUp_;
-    HANDLE file_ = INVALID_HANDLE_VALUE;
+    vora::win32::UniqueHandle file_;
     int frames_ = 0;
 };
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "vora/win32/base/win32Toolkit.h"
+
 #include "zel2/host/pcmInput.h"
 
 namespace zel2::host {
@@ -21,7 +23,6 @@ public:
     /// opened, is no RIFF WAVE file, ends inside its header, holds no "fmt " or "data" chunk, or has
     /// samples other than integer PCM of 8 to 32 bits.
     explicit CWavReader(std::wstring path);
-    ~CWavReader() override;
     CWavReader(const CWavReader&) = delete;
     CWavReader& operator=(const CWavReader&) = delete;
 
@@ -43,7 +44,7 @@ private:
     [[noreturn]] void malformed(const std::wstring& why) const;
 
     const std::wstring path_;
-    HANDLE file_ = INVALID_HANDLE_VALUE;
+    vora::win32::UniqueHandle file_;
     int rate_ = 0;
     int channels_ = 0;
     int bytesPerSample_ = 0;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "vora/win32/base/win32Toolkit.h"
+
 #include "zel2/host/interruption.h"
 
 namespace zel2::host {
@@ -61,7 +63,7 @@ private:
     const int rate_;
     const int channels_;
     const int bytesPerSample_;
-    HANDLE file_ = INVALID_HANDLE_VALUE;
+    vora::win32::UniqueHandle file_;
     std::uint64_t dataBytes_ = 0;
     bool committed_ = false;
 };

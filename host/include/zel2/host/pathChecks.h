@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "vora/win32/base/win32Toolkit.h"
+
 // What the host checks of its input and output before the work begins, so that a run that cannot
 // succeed fails at once, in words the user can act on, and leaves OUT as it was.
 namespace zel2::host {
@@ -16,6 +18,10 @@ struct PathFacts {
     /// it does not exist or is a folder.
     std::wstring unreadable;
 };
+
+/// The file opened for reading once through, others may read it too; throws the host's error
+/// "cannot open PATH: <the system's reason>" when it does not open.
+vora::win32::UniqueHandle openToRead(const std::wstring& path);
 
 /// Looks at the path; a missing file or folder is no error.
 PathFacts inspectPath(const std::wstring& path);
