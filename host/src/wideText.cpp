@@ -3,13 +3,12 @@
 #include <windows.h>
 
 #include "vora/text/stringConv.h"
+#include "vora/win32/base/win32Toolkit.h"
 
 namespace zel2::host {
 
 std::wstring toWide(const vora::String& text) {
-    const vora::String wide = vora::toWCharString(text);
-    return std::wstring(static_cast<const wchar_t*>(wide->getData()),
-                        static_cast<std::size_t>(wide->getByteLength()) / sizeof(wchar_t));
+    return vora::win32::WideText(text).str();
 }
 
 vora::String fromWide(std::wstring_view text) {
